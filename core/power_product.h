@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/integer16.h"
+
+namespace core {
+
+// base1^exponent1 * base2^exponent2 written as one power of two.
+struct PowerProduct {
+  std::u16string base;      // always "2"
+  std::u16string exponent;  // the rounded exponent sum
+};
+
+// The bases are positions in the list "2", "4", "8", "16", "32", "64": item k is 2^(k+1), so
+// the product is 2^((k1+1)*x1 + (k2+1)*x2) and only that sum is computed, never a power.
+// Position -1 (no selection) contributes nothing. The exponents are texts, read as the
+// runtime reads numbers; fractional, negative and zero exponents are all accepted.
+//
+// Gives both texts or throws runtime::OverflowError, never one text alone: the rounded sum
+// must fit a 16-bit signed integer and every product and sum must stay within a double.
+PowerProduct ComputePowerProduct(runtime::Integer16 position1, std::u16string_view text1,
+                                 runtime::Integer16 position2, std::u16string_view text2);
+
+}  // namespace core

@@ -1,0 +1,9 @@
+#include "runtime/overflow_error.h"
+
+namespace runtime {
+
+OverflowError::OverflowError() : std::overflow_error("Overflow") {}
+
+void RaiseOverflow() { throw OverflowError(); }
+
+}  // namespace runtime

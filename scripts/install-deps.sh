@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that power-product needs and that are not there yet.
+#
+#   scripts/install-deps.sh run    build and open the window
+#   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, xclip, ...)
+#   scripts/install-deps.sh ci     the tests plus clang, the fuzzer, packaging and validators
+set -euo pipefail
+
+group="${1:-test}"
+
+run_packages=(
+  build-essential cmake ninja-build
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  fonts-liberation2 fontconfig
+)
+test_packages=(
+  "${run_packages[@]}"
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth xdotool xclip x11-utils
+)
+ci_packages=(
+  "${test_packages[@]}"
+  clang libclang-rt-14-dev
+  dpkg-dev file
+  desktop-file-utils appstream
+  binutils-mingw-w64-x86-64
+)
+
+case "$group" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  ci) wanted=("${ci_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|test|ci]" >&2
+    exit 2
+    ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update
+"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

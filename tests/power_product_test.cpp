@@ -1,0 +1,90 @@
+#include "core/power_product.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "runtime/overflow_error.h"
+
+namespace {
+
+using core::ComputePowerProduct;
+using runtime::Integer16;
+using runtime::OverflowError;
+
+// List positions of the bases, counted from 0.
+constexpr Integer16 kNone = -1;
+constexpr Integer16 kTwo = 0;
+constexpr Integer16 kFour = 1;
+constexpr Integer16 kEight = 2;
+constexpr Integer16 kSixteen = 3;
+constexpr Integer16 kThirtyTwo = 4;
+constexpr Integer16 kSixtyFour = 5;
+
+struct Exercise {
+  const char* name;
+  Integer16 position1;
+  std::u16string text1;
+  Integer16 position2;
+  std::u16string text2;
+  std::optional<std::u16string> exponent;  // nullopt: OverflowError
+};
+
+void PrintTo(const Exercise& row, std::ostream* os) { *os << row.name; }
+
+class PowerProductTest : public testing::TestWithParam<Exercise> {};
+
+TEST_P(PowerProductTest, GivesBaseTwoAndTheExponentSumOrOverflows) {
+  const Exercise& row = GetParam();
+  if (row.exponent) {
+    const core::PowerProduct product =
+        ComputePowerProduct(row.position1, row.text1, row.position2, row.text2);
+    EXPECT_EQ(product.base, u"2");
+    EXPECT_EQ(product.exponent, *row.exponent);
+  } else {
+    EXPECT_THROW(ComputePowerProduct(row.position1, row.text1, row.position2, row.text2),
+                 OverflowError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exercises, PowerProductTest,
+    testing::Values(Exercise{"StartValues", kTwo, u"1", kTwo, u"1", u"2"},
+                    Exercise{"EightSquaredTimesSixteenCubed", kEight, u"2", kSixteen, u"3", u"18"},
+                    Exercise{"LargestBases", kSixtyFour, u"2", kThirtyTwo, u"3", u"27"},
+                    Exercise{"LargestShownExponent", kTwo, u"32767", kTwo, u"0", u"32767"},
+                    Exercise{"OneBeyondLargest", kTwo, u"32767", kTwo, u"1", std::nullopt},
+                    Exercise{"TieAboveLargestOverflows", kTwo, u"32767.5", kTwo, u"0",
+                             std::nullopt},
+                    Exercise{"JustBelowTieShowsLargest", kTwo, u"32767.4", kTwo, u"0", u"32767"},
+                    Exercise{"SmallestShownExponent", kTwo, u"-32768", kTwo, u"0", u"-32768"},
+                    Exercise{"OneBelowSmallest", kTwo, u"-32768", kTwo, u"-1", std::nullopt},
+                    Exercise{"BothEmpty", kTwo, u"", kTwo, u"", u"0"},
+                    Exercise{"LettersCountAsZero", kTwo, u"abc", kFour, u"1", u"2"},
+                    Exercise{"LeadingNumberCounts", kTwo, u"7xyz", kTwo, u"0", u"7"},
+                    Exercise{"NegativeExponent", kTwo, u"-3", kFour, u"1", u"-1"},
+                    Exercise{"HalfTiesToEvenZero", kTwo, u"0.5", kTwo, u"0", u"0"},
+                    Exercise{"OneAndHalfTiesToTwo", kTwo, u"1.5", kTwo, u"0", u"2"},
+                    Exercise{"TwoAndHalfTiesToTwo", kTwo, u"2.5", kTwo, u"0", u"2"},
+                    Exercise{"SumRoundedNotTerms", kTwo, u"0.4", kTwo, u"0.4", u"1"},
+                    Exercise{"NoFirstSelection", kNone, u"12345", kFour, u"3", u"6"},
+                    Exercise{"NoSecondSelection", kEight, u"2", kNone, u"1e308", u"6"},
+                    Exercise{"ProductBeyondDouble", kSixtyFour, u"1e308", kTwo, u"0", std::nullopt},
+                    Exercise{"SumBeyondDouble", kTwo, u"1.5e308", kTwo, u"1.5e308", std::nullopt},
+                    Exercise{"HugeTermsCancel", kTwo, u"1e300", kTwo, u"-1e300", u"0"},
+                    Exercise{"UnreadableNumber", kTwo, u"1e400", kTwo, u"0", std::nullopt},
+                    Exercise{"PositionBeyondSixteenBits", 32767, u"1", kTwo, u"1", std::nullopt},
+                    Exercise{"HexExponent", kFour, u"&H10", kTwo, u"0", u"32"}),
+    [](const testing::TestParamInfo<Exercise>& info) { return std::string(info.param.name); });
+
+// An overflow in between leaves nothing behind for the next run.
+TEST(PowerProduct, KeepsNoStateBetweenRuns) {
+  const auto first = ComputePowerProduct(kEight, u"2", kSixteen, u"3");
+  EXPECT_THROW(ComputePowerProduct(kTwo, u"32767", kTwo, u"1"), OverflowError);
+  const auto again = ComputePowerProduct(kEight, u"2", kSixteen, u"3");
+  EXPECT_EQ(first.exponent, again.exponent);
+  EXPECT_EQ(again.exponent, u"18");
+}
+
+}  // namespace
