@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Starts the real program in a real X window under Xvfb and uses it as a pupil would:
+# checks the window's size and that it is fixed, picks bases and types exponents, presses
+# "Изчисли", reads the result by selecting and copying it, provokes the overflow report,
+# dismisses it, and finally closes the window through WM_DELETE_WINDOW, expecting status 0.
+#
+#   real_window_test.sh PROGRAM SEND_WM_DELETE
+#
+# Exits 77 (reported as skipped) when Xvfb, xdotool, xclip or xprop is missing.
+set -uo pipefail
+
+program="$1"
+send_wm_delete="$2"
+caption='Математика - произведение от степени'
+
+for tool in Xvfb xdotool xclip xprop xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# -displayfd picks a free display and tells us its number once the server is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR="$work"
+unset QT_QPA_PLATFORM
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1)"
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || fail "no window appeared: $(cat "$work/program.log")"
+
+size="$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+[[ "$size" == "473x345" ]] || fail "window is $size, not 473x345"
+hints="$(xprop -id "$window" WM_NORMAL_HINTS)"
+grep -q 'minimum size: 473 by 345' <<<"$hints" || fail "no fixed minimum size: $hints"
+grep -q 'maximum size: 473 by 345' <<<"$hints" || fail "no fixed maximum size: $hints"
+title="$(xdotool getwindowname "$window")"
+[[ "$title" == *" $caption" ]] || fail "caption is '$title'"
+
+xdotool windowfocus --sync "$window"
+# Points inside the controls, in window pixels.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
+replace_text() {
+  click "$1" "$2"
+  xdotool key ctrl+a
+  xdotool type -- "$3"
+}
+read_box() {
+  click "$1" "$2"
+  xdotool key ctrl+a ctrl+c
+  sleep 0.2
+  xclip -o -selection clipboard
+}
+compute() { click 104 172; }
+
+# 8^2 * 16^3: the first item of each list, then down to the wanted base.
+click 30 72
+xdotool key Down Down
+replace_text 104 69 2
+click 196 72
+xdotool key Down Down Down
+replace_text 272 69 3
+compute
+[[ "$(read_box 352 109)" == "2" ]] || fail "result base is not 2"
+exponent="$(read_box 424 85)"
+[[ "$exponent" == "18" ]] || fail "8^2 * 16^3 gave 2^$exponent"
+
+# A negative exponent, typed with a leading '-'.
+replace_text 104 69 -3
+compute
+exponent="$(read_box 424 85)"
+[[ "$exponent" == "3" ]] || fail "8^-3 * 16^3 gave 2^$exponent"
+
+# An overflow shows the report; the window survives it with its result unchanged.
+replace_text 104 69 99999
+compute
+report=""
+for _ in $(seq 50); do
+  report="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | grep -vx "$window" | head -n1)"
+  [[ -n "$report" ]] && break
+  sleep 0.1
+done
+[[ -n "$report" ]] || fail "no error report appeared"
+xdotool windowfocus --sync "$report"
+xdotool key Return
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "$caption" 2>/dev/null | grep -qvx "$window" || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended after the overflow"
+xdotool windowfocus --sync "$window"
+exponent="$(read_box 424 85)"
+[[ "$exponent" == "3" ]] || fail "after the overflow the result reads $exponent"
+
+"$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    wait "$program_pid"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+program_pid=""
+[[ -n "$status" ]] || fail "the program did not end after WM_DELETE_WINDOW"
+[[ "$status" == "0" ]] || fail "exit status $status"
+
+echo "PASS: the real window computed 2^18 and 2^3, survived an overflow, and closed with status 0"

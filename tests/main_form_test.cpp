@@ -1,0 +1,544 @@
+#include "ui/main_form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "runtime/overflow_error.h"
+#include "ui/coloured_button.h"
+
+using ui::MainForm;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Математика - произведение от степени");
+
+QLineEdit* LineEdit(MainForm& form, int index) {
+  return qobject_cast<QLineEdit*>(form.Text2(index).widget());
+}
+
+QPlainTextEdit* Assignment(MainForm& form) {
+  return qobject_cast<QPlainTextEdit*>(form.Text1(0).widget());
+}
+
+// Replaces a box's text the way a pupil does: select everything, then type.
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty()) {
+    QTest::keyClick(edit, Qt::Key_Delete);
+  } else {
+    QTest::keyClicks(edit, text);
+  }
+}
+
+void ClickBase(QListWidget* list, const QString& base) {
+  const QList<QListWidgetItem*> found = list->findItems(base, Qt::MatchExactly);
+  QVERIFY2(found.size() == 1, qPrintable(base));
+  list->scrollToItem(found.first());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(found.first()).center());
+}
+
+QStringList BoxTexts(MainForm& form) {
+  QStringList texts;
+  for (int i = 0; i < 4; ++i) texts << form.Text2(i).Text();
+  return texts;
+}
+
+// Answers the modal error report from inside its own event loop, noting what it said.
+struct ReportWatcher {
+  QString title;
+  QString text;
+  int seen = 0;
+
+  void ArmOnce() {
+    QTimer::singleShot(0, [this] { Dismiss(); });
+  }
+
+  void Dismiss() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      // The box is not up yet; look again shortly.
+      QTimer::singleShot(10, [this] { Dismiss(); });
+      return;
+    }
+    ++seen;
+    title = box->windowTitle();
+    text = box->text();
+    box->accept();
+  }
+};
+
+QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void stateAfterLoad();
+  void clicks_data();
+  void clicks();
+  void newInputLeavesOldResult();
+  void overflowIsReportedAndSurvived();
+  void handlerPassesOverflowOnAndIgnoresOtherIndexes();
+  void resultBoxesAreReadOnlyButSelectable_data();
+  void resultBoxesAreReadOnlyButSelectable();
+  void assignmentCannotBeEdited();
+  void tabOrder();
+  void enterAndEscapePressNothing();
+  void spacePressesFocusedButton();
+  void geometry_data();
+  void geometry();
+  void windowIsFixedWithCloseBoxOnly();
+  void colours_data();
+  void colours();
+  void boxesAreDrawnOverLabels_data();
+  void boxesAreDrawnOverLabels();
+  void fontHasCyrillicGlyphs();
+  void listsAndAssignmentScroll();
+  void accessibleNames_data();
+  void accessibleNames();
+
+ private:
+  std::unique_ptr<MainForm> form_;
+};
+
+void MainFormTest::init() {
+  form_ = std::make_unique<MainForm>();
+  form_->Form_Load();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  QApplication::setActiveWindow(form_.get());
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void MainFormTest::cleanup() { form_.reset(); }
+
+void MainFormTest::stateAfterLoad() {
+  MainForm& form = *form_;
+  QVERIFY(form.windowTitle().endsWith(QLatin1Char(' ') + kCaption));
+  QVERIFY(form.windowTitle().size() > kCaption.size() + 1);
+
+  for (int a = 0; a < 2; ++a) {
+    QCOMPARE(form.List1(a).ListIndex(), 0);
+    QListWidget* list = form.List1(a).widget();
+    QStringList items;
+    for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
+    QCOMPARE(items, QStringList({"2", "4", "8", "16", "32", "64"}));
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+  }
+  QCOMPARE(BoxTexts(form), QStringList({"1", "1", "", ""}));
+  QVERIFY(!form.Text2(0).Locked());
+  QVERIFY(!form.Text2(1).Locked());
+  QVERIFY(form.Text2(2).Locked());
+  QVERIFY(form.Text2(3).Locked());
+  QCOMPARE(LineEdit(form, 0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  QCOMPARE(LineEdit(form, 2)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  QCOMPARE(LineEdit(form, 3)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+  const QString assignment = form.Text1(0).Text();
+  QCOMPARE(assignment.size(), 494);
+  QCOMPARE(assignment.count(QStringLiteral("\r\n")), 9);
+  QVERIFY(assignment.startsWith(QStringLiteral("Основа и степенен показател\r\nДа се състави")));
+  QVERIFY(assignment.endsWith(QStringLiteral("и изведените резултати.\r\n")));
+  QVERIFY(form.Text1(0).Locked());
+
+  const QString aphorism = form.Text1(1).Text();
+  QCOMPARE(aphorism.size(), 114);
+  QVERIFY(aphorism.endsWith(QStringLiteral("колко трудно е било. \r\n")));
+  QVERIFY(!form.Text1(1).widget()->isVisible());
+
+  QCOMPARE(QApplication::focusWidget(), form.Text1(0).widget());
+  QCOMPARE(form.Label1(0)->text(), QStringLiteral("Математика - основа и степенен показател"));
+  QCOMPARE(form.Command1(0)->text(), QStringLiteral("Изчисли"));
+  QCOMPARE(form.Command1(1)->text(), QStringLiteral("Изчисти"));
+  const QStringList signs = {form.Label1(1)->text(), form.Label1(2)->text(), form.Label1(3)->text(),
+                             form.Label1(4)->text(), form.Label1(5)->text()};
+  QCOMPARE(signs, QStringList({"^", "^", "^", "*", "="}));
+}
+
+// Each row: what the pupil picks and types (a null text leaves the box as it is), the
+// buttons pressed in order (0 computes, 1 clears), and the four boxes afterwards.
+void MainFormTest::clicks_data() {
+  QTest::addColumn<QString>("base1");
+  QTest::addColumn<QString>("exponent1");
+  QTest::addColumn<QString>("base2");
+  QTest::addColumn<QString>("exponent2");
+  QTest::addColumn<QList<int>>("buttons");
+  QTest::addColumn<QStringList>("boxes");
+
+  const QString keep;
+  QTest::newRow("compute at start")
+      << "2" << keep << "2" << keep << QList<int>{0} << QStringList{"1", "1", "2", "2"};
+  QTest::newRow("8^2 * 16^3") << "8"
+                              << "2"
+                              << "16"
+                              << "3" << QList<int>{0} << QStringList{"2", "3", "2", "18"};
+  QTest::newRow("64^3 * 32^2, lowest items")
+      << "64"
+      << "3"
+      << "32"
+      << "2" << QList<int>{0} << QStringList{"3", "2", "2", "28"};
+  QTest::newRow("clear at start") << "2" << keep << "2" << keep << QList<int>{1}
+                                  << QStringList{"", "", "", ""};
+  QTest::newRow("compute after clear")
+      << "2" << keep << "2" << keep << QList<int>{1, 0} << QStringList{"", "", "2", "0"};
+  QTest::newRow("clear after compute") << "8"
+                                       << "2"
+                                       << "16"
+                                       << "3" << QList<int>{0, 1} << QStringList{"", "", "", ""};
+  QTest::newRow("compute twice") << "4"
+                                 << "5"
+                                 << "8"
+                                 << "-1" << QList<int>{0, 0} << QStringList{"5", "-1", "2", "7"};
+  QTest::newRow("largest exponent")
+      << "2"
+      << "32767"
+      << "2"
+      << "0" << QList<int>{0} << QStringList{"32767", "0", "2", "32767"};
+  QTest::newRow("fraction rounds half to even")
+      << "2"
+      << "2.5"
+      << "2"
+      << "0" << QList<int>{0} << QStringList{"2.5", "0", "2", "2"};
+  QTest::newRow("letters count as zero")
+      << "2"
+      << "abc"
+      << "2"
+      << "7xyz" << QList<int>{0} << QStringList{"abc", "7xyz", "2", "7"};
+}
+
+void MainFormTest::clicks() {
+  QFETCH(QString, base1);
+  QFETCH(QString, exponent1);
+  QFETCH(QString, base2);
+  QFETCH(QString, exponent2);
+  QFETCH(QList<int>, buttons);
+  QFETCH(QStringList, boxes);
+  MainForm& form = *form_;
+
+  ClickBase(form.List1(0).widget(), base1);
+  if (!exponent1.isNull()) TypeInto(LineEdit(form, 0), exponent1);
+  ClickBase(form.List1(1).widget(), base2);
+  if (!exponent2.isNull()) TypeInto(LineEdit(form, 1), exponent2);
+  for (int button : buttons) QTest::mouseClick(form.Command1(button), Qt::LeftButton);
+
+  QCOMPARE(BoxTexts(form), boxes);
+  if (buttons.last() == 1) {
+    QCOMPARE(form.List1(0).ListIndex(), 0);
+    QCOMPARE(form.List1(1).ListIndex(), 0);
+  }
+}
+
+void MainFormTest::newInputLeavesOldResult() {
+  MainForm& form = *form_;
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  TypeInto(LineEdit(form, 0), QStringLiteral("9"));
+  ClickBase(form.List1(1).widget(), QStringLiteral("64"));
+  QCOMPARE(BoxTexts(form), QStringList({"9", "1", "2", "2"}));
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(BoxTexts(form), QStringList({"9", "1", "2", "15"}));
+}
+
+void MainFormTest::overflowIsReportedAndSurvived() {
+  MainForm& form = *form_;
+  ClickBase(form.List1(0).widget(), QStringLiteral("8"));
+  TypeInto(LineEdit(form, 0), QStringLiteral("2"));
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(BoxTexts(form), QStringList({"2", "1", "2", "7"}));
+
+  ClickBase(form.List1(0).widget(), QStringLiteral("2"));
+  TypeInto(LineEdit(form, 0), QStringLiteral("32767"));
+  ReportWatcher report;
+  report.ArmOnce();
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+
+  QCOMPARE(report.seen, 1);
+  QCOMPARE(report.title, form.windowTitle());
+  QVERIFY2(report.text.contains(QStringLiteral("Препълване")), qPrintable(report.text));
+  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "2", "7"}));
+  QVERIFY(form.isVisible());
+
+  TypeInto(LineEdit(form, 1), QStringLiteral("-5"));
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(BoxTexts(form), QStringList({"32767", "-5", "2", "32762"}));
+  QCOMPARE(report.seen, 1);
+}
+
+void MainFormTest::handlerPassesOverflowOnAndIgnoresOtherIndexes() {
+  MainForm& form = *form_;
+  form.Text2(0).SetText(QStringLiteral("32767.5"));
+  form.Text2(1).SetText(QStringLiteral("0"));
+  QVERIFY_THROWS_EXCEPTION(runtime::OverflowError, form.Command1_Click(0));
+  QCOMPARE(BoxTexts(form), QStringList({"32767.5", "0", "", ""}));
+
+  for (runtime::Integer16 index : {runtime::Integer16{2}, runtime::Integer16{-1}}) {
+    form.Command1_Click(index);
+    QCOMPARE(BoxTexts(form), QStringList({"32767.5", "0", "", ""}));
+  }
+}
+
+void MainFormTest::resultBoxesAreReadOnlyButSelectable_data() {
+  QTest::addColumn<int>("index");
+  QTest::newRow("result base Text2(2)") << 2;
+  QTest::newRow("result exponent Text2(3)") << 3;
+}
+
+void MainFormTest::resultBoxesAreReadOnlyButSelectable() {
+  QFETCH(int, index);
+  MainForm& form = *form_;
+  ClickBase(form.List1(0).widget(), QStringLiteral("16"));
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  const QString shown = form.Text2(index).Text();
+  QVERIFY(!shown.isEmpty());
+
+  QLineEdit* box = LineEdit(form, index);
+  QTest::mouseClick(box, Qt::LeftButton);
+  QCOMPARE(QApplication::focusWidget(), box);
+  QTest::keyClicks(box, QStringLiteral("99"));
+  QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClick(box, Qt::Key_Delete);
+  QCOMPARE(form.Text2(index).Text(), shown);
+
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(box->selectedText(), shown);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), shown);
+}
+
+void MainFormTest::assignmentCannotBeEdited() {
+  MainForm& form = *form_;
+  const QString before = form.Text1(0).Text();
+  QPlainTextEdit* box = Assignment(form);
+  QTest::keyClicks(box, QStringLiteral("xyz"));
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  QCOMPARE(form.Text1(0).Text(), before);
+
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(box->textCursor().selectedText().size(), box->toPlainText().size());
+}
+
+void MainFormTest::tabOrder() {
+  MainForm& form = *form_;
+  const QList<QWidget*> expected = {
+      form.List1(0).widget(), form.Text2(0).widget(), form.List1(1).widget(),
+      form.Text2(1).widget(), form.Text2(2).widget(), form.Command1(0),
+      form.Command1(1),       form.Text2(3).widget(), form.Text1(0).widget()};
+  QCOMPARE(QApplication::focusWidget(), form.Text1(0).widget());
+
+  QList<QWidget*> visited;
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget();
+  }
+  QCOMPARE(visited, expected);
+  QCOMPARE(form.Text1(0).Text().size(), 494);
+}
+
+void MainFormTest::enterAndEscapePressNothing() {
+  MainForm& form = *form_;
+  const QList<QWidget*> controls = {
+      form.Text1(0).widget(), form.List1(0).widget(), form.Text2(0).widget(),
+      form.List1(1).widget(), form.Text2(1).widget(), form.Text2(2).widget(),
+      form.Command1(0),       form.Command1(1),       form.Text2(3).widget()};
+  for (QWidget* control : controls) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Return);
+    QTest::keyClick(control, Qt::Key_Enter);
+    QTest::keyClick(control, Qt::Key_Escape);
+    QCOMPARE(BoxTexts(form), QStringList({"1", "1", "", ""}));
+  }
+}
+
+void MainFormTest::spacePressesFocusedButton() {
+  MainForm& form = *form_;
+  form.Command1(0)->setFocus();
+  QTest::keyClick(form.Command1(0), Qt::Key_Space);
+  QCOMPARE(BoxTexts(form), QStringList({"1", "1", "2", "2"}));
+  form.Command1(1)->setFocus();
+  QTest::keyClick(form.Command1(1), Qt::Key_Space);
+  QCOMPARE(BoxTexts(form), QStringList({"", "", "", ""}));
+}
+
+// Pixels at 15 twips a pixel, straight from the window description's numbers.
+void MainFormTest::geometry_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QRect>("pixels");
+  QTest::newRow("Label1(0)") << "Label1(0)" << QRect(64, 0, 305, 25);
+  QTest::newRow("List1(0)") << "List1(0)" << QRect(16, 64, 41, 80);
+  QTest::newRow("Text2(0)") << "Text2(0)" << QRect(80, 56, 49, 27);
+  QTest::newRow("Label1(4)") << "Label1(4)" << QRect(144, 96, 25, 25);
+  QTest::newRow("Text2(2)") << "Text2(2)" << QRect(336, 96, 33, 27);
+  QTest::newRow("Text2(3)") << "Text2(3)" << QRect(392, 72, 65, 27);
+  QTest::newRow("Command1(1)") << "Command1(1)" << QRect(256, 160, 113, 25);
+  QTest::newRow("Text1(0)") << "Text1(0)" << QRect(8, 192, 449, 121);
+  QTest::newRow("Text1(1)") << "Text1(1)" << QRect(40, 216, 449, 121);
+}
+
+void MainFormTest::geometry() {
+  QFETCH(QString, control);
+  QFETCH(QRect, pixels);
+  MainForm& form = *form_;
+  const QHash<QString, QWidget*> controls = {
+      {"Label1(0)", form.Label1(0)},        {"List1(0)", form.List1(0).widget()},
+      {"Text2(0)", form.Text2(0).widget()}, {"Label1(4)", form.Label1(4)},
+      {"Text2(2)", form.Text2(2).widget()}, {"Text2(3)", form.Text2(3).widget()},
+      {"Command1(1)", form.Command1(1)},    {"Text1(0)", form.Text1(0).widget()},
+      {"Text1(1)", form.Text1(1).widget()}};
+  QCOMPARE(controls.value(control)->geometry(), pixels);
+}
+
+void MainFormTest::windowIsFixedWithCloseBoxOnly() {
+  MainForm& form = *form_;
+  QCOMPARE(form.size(), QSize(473, 345));
+  QCOMPARE(form.minimumSize(), QSize(473, 345));
+  QCOMPARE(form.maximumSize(), QSize(473, 345));
+  const Qt::WindowFlags flags = form.windowFlags();
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  const QList<QSize> icon_sizes = form.windowIcon().availableSizes();
+  QVERIFY(icon_sizes.contains(QSize(16, 16)));
+  QVERIFY(icon_sizes.contains(QSize(32, 32)));
+}
+
+// Colours as the description writes them, 0x00BBGGRR, sampled where no text is drawn.
+void MainFormTest::colours_data() {
+  QTest::addColumn<QPoint>("at");
+  QTest::addColumn<uint>("bgr");
+  QTest::newRow("form background") << QPoint(4, 330) << 0x00FFC0C0u;
+  QTest::newRow("form between the buttons") << QPoint(200, 150) << 0x00FFC0C0u;
+  QTest::newRow("Label1(0) corner") << QPoint(66, 2) << 0x0080C0FFu;
+  QTest::newRow("Label1(4) bottom") << QPoint(146, 119) << 0x0080C0FFu;
+  QTest::newRow("Изчисли face") << QPoint(52, 164) << 0x0000FF00u;
+  QTest::newRow("Изчисли face far end") << QPoint(156, 180) << 0x0000FF00u;
+  QTest::newRow("Изчисти face") << QPoint(260, 164) << 0x000000FFu;
+  QTest::newRow("Изчисти face far end") << QPoint(364, 180) << 0x000000FFu;
+}
+
+void MainFormTest::colours() {
+  QFETCH(QPoint, at);
+  QFETCH(uint, bgr);
+  const QImage image = form_->grab().toImage();
+  const QRgb expected = qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+  QCOMPARE(QColor(PixelAt(image, at.x(), at.y())), QColor(expected));
+}
+
+// Label1(1), Label1(2) and Label1(3) overlap the box beside them by one pixel. The boxes
+// are stacked above the labels; where the overlap is a whole column, the box's edge shows.
+void MainFormTest::boxesAreDrawnOverLabels_data() {
+  QTest::addColumn<int>("label");
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QPoint>("overlap");  // null where it is only a rounded corner
+  QTest::addColumn<QPoint>("labelOnly");
+  QTest::newRow("Label1(1) under Text2(0)") << 1 << "Text2(0)" << QPoint(80, 70) << QPoint(79, 70);
+  QTest::newRow("Label1(2) under List1(1)")
+      << 2 << "List1(1)" << QPoint(224, 75) << QPoint(225, 75);
+  QTest::newRow("Label1(3) under Text2(2)") << 3 << "Text2(2)" << QPoint() << QPoint(368, 95);
+}
+
+void MainFormTest::boxesAreDrawnOverLabels() {
+  QFETCH(int, label);
+  QFETCH(QString, box);
+  QFETCH(QPoint, overlap);
+  QFETCH(QPoint, labelOnly);
+  MainForm& form = *form_;
+  QWidget* under = form.Label1(label);
+  QWidget* over = box == "Text2(0)"   ? form.Text2(0).widget()
+                  : box == "List1(1)" ? static_cast<QWidget*>(form.List1(1).widget())
+                                      : form.Text2(2).widget();
+  QVERIFY(under->geometry().intersects(over->geometry()));
+  // Siblings paint in the order of the parent's children: later is on top.
+  QVERIFY(form.children().indexOf(over) > form.children().indexOf(under));
+
+  const QImage image = form.grab().toImage();
+  const QColor label_colour(0xFF, 0xC0, 0x80);
+  QCOMPARE(QColor(PixelAt(image, labelOnly.x(), labelOnly.y())), label_colour);
+  if (!overlap.isNull()) QVERIFY(QColor(PixelAt(image, overlap.x(), overlap.y())) != label_colour);
+}
+
+void MainFormTest::fontHasCyrillicGlyphs() {
+  MainForm& form = *form_;
+  const QFont font = form.font();
+  QCOMPARE(font.families().value(0), QStringLiteral("Times New Roman"));
+  QCOMPARE(font.pixelSize(), 16);  // 12 points at 15 twips a pixel
+  QCOMPARE(font.weight(), QFont::Normal);
+  QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+
+  const QString family = QFontInfo(font).family();
+  QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic),
+           qPrintable(family));
+  const QFontMetrics metrics(font);
+  for (QChar letter : QStringLiteral("МатемикаЖЩЪЬЮЯ")) {
+    QVERIFY2(metrics.inFont(letter), qPrintable(family));
+  }
+  const QList<QWidget*> controls = {form.Label1(0), form.List1(0).widget(), form.Text2(3).widget(),
+                                    form.Command1(0), form.Text1(0).widget()};
+  for (QWidget* control : controls) {
+    QCOMPARE(QFontInfo(control->font()).family(), family);
+    QCOMPARE(control->font().pixelSize(), 16);
+  }
+}
+
+void MainFormTest::listsAndAssignmentScroll() {
+  MainForm& form = *form_;
+  for (int a = 0; a < 2; ++a) {
+    QScrollBar* bar = form.List1(a).widget()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+  }
+
+  QPlainTextEdit* box = Assignment(form);
+  QScrollBar* bar = box->verticalScrollBar();
+  QVERIFY(bar->isVisible());
+  QVERIFY(bar->maximum() > 0);
+  QVERIFY(!box->horizontalScrollBar()->isVisible());
+  bar->setValue(bar->maximum());
+  QTextCursor last(box->document()->lastBlock().previous());
+  QVERIFY(box->viewport()->rect().contains(box->cursorRect(last)));
+}
+
+void MainFormTest::accessibleNames_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("List1(0)") << "List1(0)" << QStringLiteral("Основа 1");
+  QTest::newRow("Text2(0)") << "Text2(0)" << QStringLiteral("Степенен показател 1");
+  QTest::newRow("List1(1)") << "List1(1)" << QStringLiteral("Основа 2");
+  QTest::newRow("Text2(1)") << "Text2(1)" << QStringLiteral("Степенен показател 2");
+  QTest::newRow("Text2(2)") << "Text2(2)" << QStringLiteral("Основа на резултата");
+  QTest::newRow("Text2(3)") << "Text2(3)" << QStringLiteral("Степенен показател на резултата");
+  QTest::newRow("Text1(0)") << "Text1(0)" << QStringLiteral("Задание");
+}
+
+void MainFormTest::accessibleNames() {
+  QFETCH(QString, control);
+  QFETCH(QString, name);
+  MainForm& form = *form_;
+  const QHash<QString, QWidget*> controls = {
+      {"List1(0)", form.List1(0).widget()}, {"Text2(0)", form.Text2(0).widget()},
+      {"List1(1)", form.List1(1).widget()}, {"Text2(1)", form.Text2(1).widget()},
+      {"Text2(2)", form.Text2(2).widget()}, {"Text2(3)", form.Text2(3).widget()},
+      {"Text1(0)", form.Text1(0).widget()}};
+  QCOMPARE(controls.value(control)->accessibleName(), name);
+}
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"

@@ -1,0 +1,41 @@
+#include "ui/coloured_button.h"
+
+#include <qdrawutil.h>
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+namespace ui {
+
+namespace {
+
+// The focus frame sits inside the 3D edge, clear of the caption.
+constexpr int kFocusInset = 4;
+
+}  // namespace
+
+ColouredButton::ColouredButton(const QString& text, const QColor& face, QWidget* parent)
+    : QPushButton(text, parent), face_(face) {}
+
+void ColouredButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const bool sunken = isDown();
+  const QBrush face(face_);
+  qDrawWinButton(&painter, rect(), palette(), sunken, &face);
+
+  // A pressed button's caption moves with its face.
+  const QRect caption = sunken ? rect().translated(1, 1) : rect();
+  painter.setPen(palette().color(QPalette::ButtonText));
+  painter.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset);
+    focus.backgroundColor = face_;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
+}
+
+}  // namespace ui

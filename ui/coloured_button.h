@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+namespace ui {
+
+// A push button whose face is filled with exactly its back colour. Styles draw button faces
+// as gradients or ignore the palette altogether, so this one paints a classic flat face with
+// a 3D edge itself and leaves only the focus frame to the style.
+class ColouredButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  ColouredButton(const QString& text, const QColor& face, QWidget* parent = nullptr);
+
+  QColor faceColour() const { return face_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor face_;
+};
+
+}  // namespace ui

@@ -1,0 +1,219 @@
+#include "ui/main_form.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/power_product.h"
+#include "runtime/overflow_error.h"
+#include "ui/app_info.h"
+#include "ui/coloured_button.h"
+#include "ui/error_report.h"
+#include "ui/form_description.h"
+
+namespace ui {
+
+namespace {
+
+QColor ToQColor(ColourValue colour) { return QColor(Red(colour), Green(colour), Blue(colour)); }
+
+std::u16string_view Utf16(const QString& text) {
+  return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
+QFont FormFont(const FormDescription& form) {
+  QFont font;
+  font.setFamilies(
+      {QString::fromUtf8(form.font_family), QString::fromUtf8(form.fallback_font_family)});
+  font.setStyleHint(QFont::Serif);
+  // Sized in the layout's own unit, so text and boxes scale together at any density.
+  font.setPixelSize(TwipsToPixels(form.font_points * kTwipsPerPoint));
+  font.setWeight(static_cast<QFont::Weight>(form.font_weight));
+  return font;
+}
+
+QRect Geometry(const ControlDescription& control) {
+  return QRect(TwipsToPixels(control.left), TwipsToPixels(control.top),
+               TwipsToPixels(control.width), TwipsToPixels(control.height));
+}
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent)
+    : QWidget(parent,
+              // A fixed single border: a close box and no minimise or maximise box.
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  const FormDescription& form = MainFormDescription();
+  setWindowTitle(QString::fromUtf8(kPublisherAddress) + QLatin1Char(' ') +
+                 QString::fromUtf8(form.caption));
+  setFixedSize(TwipsToPixels(form.client_width), TwipsToPixels(form.client_height));
+  setFont(FormFont(form));
+
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, ToQColor(form.back_colour));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    colours.setColor(role, Qt::black);
+  }
+  setPalette(colours);
+  setAutoFillBackground(true);
+
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/books-32.xpm"), QSize(32, 32));
+  icon.addFile(QStringLiteral(":/icons/books-16.xpm"), QSize(16, 16));
+  setWindowIcon(icon);
+
+  BuildFromDescription();
+
+  for (runtime::Integer16 index = 0; index < 2; ++index) {
+    connect(command1_[index], &QPushButton::clicked, this, [this, index] { DispatchClick(index); });
+  }
+}
+
+void MainForm::BuildFromDescription() {
+  std::vector<std::pair<int, QWidget*>> tab_stops;
+  QWidget* first_focus = nullptr;
+  int first_focus_tab = 0;
+
+  for (const ControlDescription& control : MainFormControls()) {
+    const QString text = QString::fromUtf8(control.text);
+    const Qt::Alignment horizontal = control.flags & kCentred ? Qt::AlignHCenter : Qt::AlignLeft;
+    QWidget* widget = nullptr;
+
+    switch (control.kind) {
+      case ControlKind::Label: {
+        auto* label = new QLabel(text, this);
+        label->setAlignment(horizontal | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        label1_.at(control.index) = label;
+        widget = label;
+        break;
+      }
+      case ControlKind::ListBox: {
+        auto* list = new QListWidget(this);
+        list->addItems(text.split(QLatin1Char('\n')));
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list1_.at(control.index) = ListBox(list);
+        widget = list;
+        break;
+      }
+      case ControlKind::TextBox: {
+        TextBox box;
+        if (control.flags & kMultiLine) {
+          auto* edit = new QPlainTextEdit(this);
+          edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+          edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+          edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+          // Tab moves on to the next control instead of typing into a read-only box.
+          edit->setTabChangesFocus(true);
+          box = TextBox(edit);
+        } else {
+          auto* edit = new QLineEdit(this);
+          edit->setAlignment(horizontal | Qt::AlignVCenter);
+          box = TextBox(edit);
+        }
+        box.SetText(text);
+        box.SetLocked(control.flags & kReadOnly);
+        if (control.array == ControlArray::Text1) {
+          text1_.at(control.index) = box;
+        } else {
+          text2_.at(control.index) = box;
+        }
+        widget = box.widget();
+        break;
+      }
+      case ControlKind::PushButton: {
+        auto* button = new ColouredButton(text, ToQColor(*control.back_colour), this);
+        button->setAutoDefault(false);
+        command1_.at(control.index) = button;
+        widget = button;
+        break;
+      }
+    }
+
+    widget->setGeometry(Geometry(control));
+    if (control.back_colour) {
+      QPalette colours = widget->palette();
+      colours.setColor(widget->backgroundRole(), ToQColor(*control.back_colour));
+      widget->setPalette(colours);
+    }
+    if (control.accessible_name) {
+      widget->setAccessibleName(QString::fromUtf8(control.accessible_name));
+    }
+    widget->setVisible(!(control.flags & kHidden));
+
+    if (control.kind == ControlKind::Label) {
+      widget->setFocusPolicy(Qt::NoFocus);
+      // Where a label's edge overlaps a box by a pixel, the box is drawn on top.
+      widget->lower();
+      continue;
+    }
+    tab_stops.emplace_back(control.tab_index, widget);
+    if (!(control.flags & kHidden) && (!first_focus || control.tab_index < first_focus_tab)) {
+      first_focus = widget;
+      first_focus_tab = control.tab_index;
+    }
+  }
+
+  std::sort(tab_stops.begin(), tab_stops.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < tab_stops.size(); ++i) {
+    setTabOrder(tab_stops[i - 1].second, tab_stops[i].second);
+  }
+  if (first_focus) first_focus->setFocus();
+}
+
+void MainForm::Form_Load() {
+  for (int a = 0; a <= 1; ++a) List1(a).SetListIndex(0);
+  Text2(3).SetLocked(true);
+  Text2(2).SetLocked(true);
+}
+
+void MainForm::Command1_Click(runtime::Integer16 Index) {
+  switch (Index) {
+    case 0:
+      ComputeProduct();
+      break;
+    case 1:
+      ResetEntries();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainForm::ComputeProduct() {
+  const runtime::Integer16 position1 = List1(0).ListIndex();
+  const QString text1 = Text2(0).Text();
+  const runtime::Integer16 position2 = List1(1).ListIndex();
+  const QString text2 = Text2(1).Text();
+
+  // Throws before anything is written, so an overflow leaves the old results on screen.
+  const core::PowerProduct product =
+      core::ComputePowerProduct(position1, Utf16(text1), position2, Utf16(text2));
+  Text2(2).SetText(QString::fromStdU16String(product.base));
+  Text2(3).SetText(QString::fromStdU16String(product.exponent));
+}
+
+void MainForm::ResetEntries() {
+  for (int i = 0; i <= 3; ++i) Text2(i).SetText(QString());
+  for (int a = 0; a <= 1; ++a) List1(a).SetListIndex(0);
+}
+
+void MainForm::DispatchClick(runtime::Integer16 index) {
+  try {
+    Command1_Click(index);
+  } catch (const runtime::OverflowError& error) {
+    ShowErrorReport(this, error);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "runtime/integer16.h"
+#include "ui/controls.h"
+
+class QLabel;
+
+namespace ui {
+
+class ColouredButton;
+
+// The exercise window: base1^exponent1 * base2^exponent2 = 2^sum. Built from the window
+// description; the calculation itself lives in core and is only called from here.
+class MainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MainForm(QWidget* parent = nullptr);
+
+  // The load step, once, after the controls exist and before the window is shown.
+  void Form_Load();
+
+  // One handler for both buttons: 0 computes, 1 clears, anything else does nothing.
+  // OverflowError from the calculation passes through uncaught; the click dispatch reports it.
+  void Command1_Click(runtime::Integer16 Index);
+
+  // The control arrays, reached by index as the form's code reaches them.
+  TextBox& Text1(int index) { return text1_.at(index); }
+  TextBox& Text2(int index) { return text2_.at(index); }
+  ListBox& List1(int index) { return list1_.at(index); }
+  ColouredButton* Command1(int index) const { return command1_.at(index); }
+  QLabel* Label1(int index) const { return label1_.at(index); }
+
+ private:
+  void ComputeProduct();
+  void ResetEntries();
+
+  // Stands in for the runtime's event dispatch: the one place a run-time error is caught,
+  // reported, and survived.
+  void DispatchClick(runtime::Integer16 index);
+
+  void BuildFromDescription();
+
+  std::array<TextBox, 2> text1_;
+  std::array<TextBox, 4> text2_;
+  std::array<ListBox, 2> list1_;
+  std::array<ColouredButton*, 2> command1_{};
+  std::array<QLabel*, 6> label1_{};
+};
+
+}  // namespace ui
