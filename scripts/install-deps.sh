@@ -2,8 +2,8 @@
 # Installs the Debian packages that power-product needs and that are not there yet.
 #
 #   scripts/install-deps.sh run    build and open the window
-#   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, xclip, ...)
-#   scripts/install-deps.sh ci     the tests plus clang, the fuzzer, packaging and validators
+#   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, validators, ...)
+#   scripts/install-deps.sh ci     the tests plus clang for the fuzzer and dpkg-dev for the .deb
 set -euo pipefail
 
 group="${1:-test}"
@@ -17,13 +17,12 @@ test_packages=(
   "${run_packages[@]}"
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils libx11-dev
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 file
 )
 ci_packages=(
   "${test_packages[@]}"
   clang libclang-rt-14-dev
-  dpkg-dev file
-  desktop-file-utils appstream
-  binutils-mingw-w64-x86-64
+  dpkg-dev
 )
 
 case "$group" in

@@ -172,6 +172,15 @@ void MainFormTest::stateAfterLoad() {
   const QStringList signs = {form.Label1(1)->text(), form.Label1(2)->text(), form.Label1(3)->text(),
                              form.Label1(4)->text(), form.Label1(5)->text()};
   QCOMPARE(signs, QStringList({"^", "^", "^", "*", "="}));
+
+  // The program's version lives in its file metadata only.
+  QVERIFY(!form.windowTitle().contains(QStringLiteral("1.00")));
+  for (const QWidget* child : form.findChildren<QWidget*>()) {
+    for (const char* property : {"text", "plainText", "windowTitle", "toolTip"}) {
+      const QString value = child->property(property).toString();
+      QVERIFY2(!value.contains(QStringLiteral("1.00")), property);
+    }
+  }
 }
 
 // Each row: what the pupil picks and types (a null text leaves the box as it is), the
