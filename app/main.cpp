@@ -9,6 +9,10 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QString::fromLatin1(ui::kVersion));
   QApplication::setDesktopFileName(QString::fromLatin1(ui::kApplicationId));
 
+  // The one window and its error report share the design font. Set before any widget exists,
+  // it also spares loading the toolkit's default face, which line edits lay out with first.
+  QApplication::setFont(ui::MainForm::DesignFont());
+
   ui::MainForm form;
   form.Form_Load();
   form.show();

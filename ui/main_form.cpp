@@ -1,9 +1,12 @@
 #include "ui/main_form.h"
 
+#include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <algorithm>
@@ -28,15 +31,23 @@ std::u16string_view Utf16(const QString& text) {
   return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
 }
 
-QFont FormFont(const FormDescription& form) {
-  QFont font;
-  font.setFamilies(
-      {QString::fromUtf8(form.font_family), QString::fromUtf8(form.fallback_font_family)});
-  font.setStyleHint(QFont::Serif);
-  // Sized in the layout's own unit, so text and boxes scale together at any density.
-  font.setPixelSize(TwipsToPixels(form.font_points * kTwipsPerPoint));
-  font.setWeight(static_cast<QFont::Weight>(form.font_weight));
-  return font;
+// An XPM picture from the resources. The image reader would load and probe every
+// image-format plugin on the way, a noticeable share of the start-up time; the XPM text is C
+// source, so its quoted strings are handed straight to the built-in decoder.
+QImage XpmPicture(const QString& resource) {
+  QFile file(resource);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = file.readAll();
+  QList<QByteArray> lines;
+  for (qsizetype open = text.indexOf('"'); open >= 0; open = text.indexOf('"', open + 1)) {
+    const qsizetype close = text.indexOf('"', open + 1);
+    if (close < 0) break;
+    lines << text.mid(open + 1, close - open - 1);
+    open = close;
+  }
+  std::vector<const char*> strings;
+  for (const QByteArray& line : lines) strings.push_back(line.constData());
+  return strings.empty() ? QImage() : QImage(strings.data());
 }
 
 QRect Geometry(const ControlDescription& control) {
@@ -45,6 +56,18 @@ QRect Geometry(const ControlDescription& control) {
 }
 
 }  // namespace
+
+QFont MainForm::DesignFont() {
+  const FormDescription& form = MainFormDescription();
+  const QString family = QString::fromUtf8(form.font_family);
+  QFont::insertSubstitution(family, QString::fromUtf8(form.fallback_font_family));
+  QFont font(family);
+  font.setStyleHint(QFont::Serif);
+  // Sized in the layout's own unit, so text and boxes scale together at any density.
+  font.setPixelSize(TwipsToPixels(form.font_points * kTwipsPerPoint));
+  font.setWeight(static_cast<QFont::Weight>(form.font_weight));
+  return font;
+}
 
 MainForm::MainForm(QWidget* parent)
     : QWidget(parent,
@@ -55,7 +78,7 @@ MainForm::MainForm(QWidget* parent)
   setWindowTitle(QString::fromUtf8(kPublisherAddress) + QLatin1Char(' ') +
                  QString::fromUtf8(form.caption));
   setFixedSize(TwipsToPixels(form.client_width), TwipsToPixels(form.client_height));
-  setFont(FormFont(form));
+  setFont(DesignFont());
 
   QPalette colours = palette();
   colours.setColor(QPalette::Window, ToQColor(form.back_colour));
@@ -66,8 +89,9 @@ MainForm::MainForm(QWidget* parent)
   setAutoFillBackground(true);
 
   QIcon icon;
-  icon.addFile(QStringLiteral(":/icons/books-32.xpm"), QSize(32, 32));
-  icon.addFile(QStringLiteral(":/icons/books-16.xpm"), QSize(16, 16));
+  for (const char* picture : {":/icons/books-32.xpm", ":/icons/books-16.xpm"}) {
+    icon.addPixmap(QPixmap::fromImage(XpmPicture(QString::fromLatin1(picture))));
+  }
   setWindowIcon(icon);
 
   BuildFromDescription();
@@ -120,6 +144,8 @@ void MainForm::BuildFromDescription() {
           edit->setAlignment(horizontal | Qt::AlignVCenter);
           box = TextBox(edit);
         }
+        // Sized before it is filled, so a long text is laid out once, at its real width.
+        box.widget()->setGeometry(Geometry(control));
         box.SetText(text);
         box.SetLocked(control.flags & kReadOnly);
         if (control.array == ControlArray::Text1) {

@@ -20,6 +20,9 @@ class MainForm : public QWidget {
  public:
   explicit MainForm(QWidget* parent = nullptr);
 
+  // The window's font from its description, which every control uses.
+  static QFont DesignFont();
+
   // The load step, once, after the controls exist and before the window is shown.
   void Form_Load();
 
