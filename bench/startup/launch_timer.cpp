@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "wm_delete_window.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -30,18 +32,6 @@ bool NextEvent(Display* display, XEvent* event, Clock::time_point deadline) {
   }
   XNextEvent(display, event);
   return true;
-}
-
-void SendDelete(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
 }
 
 }  // namespace
@@ -85,7 +75,7 @@ int main(int argc, char* argv[]) {
 
   // The first paint follows the mapping; peak memory should include it.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  SendDelete(display, mapped);
+  SendWmDeleteWindow(display, mapped);
 
   int status = 0;
   rusage usage{};

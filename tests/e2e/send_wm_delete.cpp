@@ -1,10 +1,11 @@
-// Asks an X window to close the way a window manager's close box does: a WM_DELETE_WINDOW
-// client message. xdotool can only destroy a window or kill its client, which skips the
-// program's own shutdown path.
-#include <X11/Xlib.h>
-
+// Closes an X window as a window manager's close box does. xdotool can only destroy a window
+// or kill its client, which skips the program's own shutdown path.
+//
+//   send_wm_delete WINDOW-ID
 #include <cstdio>
 #include <cstdlib>
+
+#include "wm_delete_window.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
@@ -16,17 +17,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "cannot open display\n");
     return 1;
   }
-  const Window window = std::strtoul(argv[1], nullptr, 0);
-
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
+  const bool sent = SendWmDeleteWindow(display, std::strtoul(argv[1], nullptr, 0));
   XCloseDisplay(display);
   return sent ? 0 : 1;
 }
