@@ -428,6 +428,15 @@ void MainFormTest::windowIsFixedWithCloseBoxOnly() {
   const QList<QSize> icon_sizes = form.windowIcon().availableSizes();
   QVERIFY(icon_sizes.contains(QSize(16, 16)));
   QVERIFY(icon_sizes.contains(QSize(32, 32)));
+  // The same pixels as the image reader's own decoding of the embedded pictures.
+  for (int size : {16, 32}) {
+    const QImage shown =
+        form.windowIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = QImage(QStringLiteral(":/icons/books-%1.xpm").arg(size))
+                               .convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(shown, picture);
+  }
 }
 
 // Colours as the description writes them, 0x00BBGGRR, sampled where no text is drawn.

@@ -1,12 +1,8 @@
 #include "ui/main_form.h"
 
-#include <QFile>
-#include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <algorithm>
@@ -20,6 +16,7 @@
 #include "ui/coloured_button.h"
 #include "ui/error_report.h"
 #include "ui/form_description.h"
+#include "ui/window_icon.h"
 
 namespace ui {
 
@@ -29,25 +26,6 @@ QColor ToQColor(ColourValue colour) { return QColor(Red(colour), Green(colour), 
 
 std::u16string_view Utf16(const QString& text) {
   return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
-}
-
-// An XPM picture from the resources. The image reader would load and probe every
-// image-format plugin on the way, a noticeable share of the start-up time; the XPM text is C
-// source, so its quoted strings are handed straight to the built-in decoder.
-QImage XpmPicture(const QString& resource) {
-  QFile file(resource);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray text = file.readAll();
-  QList<QByteArray> lines;
-  for (qsizetype open = text.indexOf('"'); open >= 0; open = text.indexOf('"', open + 1)) {
-    const qsizetype close = text.indexOf('"', open + 1);
-    if (close < 0) break;
-    lines << text.mid(open + 1, close - open - 1);
-    open = close;
-  }
-  std::vector<const char*> strings;
-  for (const QByteArray& line : lines) strings.push_back(line.constData());
-  return strings.empty() ? QImage() : QImage(strings.data());
 }
 
 QRect Geometry(const ControlDescription& control) {
@@ -60,6 +38,8 @@ QRect Geometry(const ControlDescription& control) {
 QFont MainForm::DesignFont() {
   const FormDescription& form = MainFormDescription();
   const QString family = QString::fromUtf8(form.font_family);
+  // Where the face is missing, its metric-compatible stand-in (the one fontconfig's aliases
+  // pick too) is named outright.
   QFont::insertSubstitution(family, QString::fromUtf8(form.fallback_font_family));
   QFont font(family);
   font.setStyleHint(QFont::Serif);
@@ -88,11 +68,7 @@ MainForm::MainForm(QWidget* parent)
   setPalette(colours);
   setAutoFillBackground(true);
 
-  QIcon icon;
-  for (const char* picture : {":/icons/books-32.xpm", ":/icons/books-16.xpm"}) {
-    icon.addPixmap(QPixmap::fromImage(XpmPicture(QString::fromLatin1(picture))));
-  }
-  setWindowIcon(icon);
+  setWindowIcon(WindowIcon());
 
   BuildFromDescription();
 
