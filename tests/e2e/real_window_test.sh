@@ -135,4 +135,21 @@ program_pid=""
 [[ -n "$status" ]] || fail "the program did not end after WM_DELETE_WINDOW"
 [[ "$status" == "0" ]] || fail "exit status $status"
 
-echo "PASS: the real window computed 2^18 and 2^3, survived an overflow, and closed with status 0"
+# At twice the density the same layout fills twice the pixels.
+QT_SCALE_FACTOR=2 "$program" >"$work/program-2x.log" 2>&1 &
+program_pid=$!
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1)"
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || fail "no window appeared at scale 2: $(cat "$work/program-2x.log")"
+size="$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+[[ "$size" == "946x690" ]] || fail "at scale 2 the window is $size, not 946x690"
+"$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW at scale 2"
+wait "$program_pid" || fail "exit status $? at scale 2"
+program_pid=""
+
+echo "PASS: the real window computed 2^18 and 2^3, survived an overflow, closed with status 0,"
+echo "      and at scale 2 measured 946x690"
