@@ -92,6 +92,7 @@ class MainFormTest : public QObject {
   void init();
   void cleanup();
 
+  void designStateBeforeLoad();
   void stateAfterLoad();
   void clicks_data();
   void clicks();
@@ -130,6 +131,21 @@ void MainFormTest::init() {
 }
 
 void MainFormTest::cleanup() { form_.reset(); }
+
+// What the description alone gives, before the load step selects and locks.
+void MainFormTest::designStateBeforeLoad() {
+  MainForm fresh;
+  QCOMPARE(fresh.List1(0).ListIndex(), -1);
+  QCOMPARE(fresh.List1(1).ListIndex(), -1);
+  QVERIFY(!fresh.Text2(2).Locked());
+  QVERIFY(fresh.Text2(3).Locked());
+  QCOMPARE(BoxTexts(fresh), QStringList({"1", "1", "", ""}));
+
+  fresh.Form_Load();
+  QCOMPARE(fresh.List1(0).ListIndex(), 0);
+  QCOMPARE(fresh.List1(1).ListIndex(), 0);
+  QVERIFY(fresh.Text2(2).Locked());
+}
 
 void MainFormTest::stateAfterLoad() {
   MainForm& form = *form_;
