@@ -77,70 +77,65 @@ MainForm::MainForm(QWidget* parent)
   }
 }
 
+QWidget* MainForm::AddControl(const ControlDescription& control) {
+  const QString text = QString::fromUtf8(control.text);
+  const Qt::Alignment horizontal = control.flags & kCentred ? Qt::AlignHCenter : Qt::AlignLeft;
+
+  switch (control.kind) {
+    case ControlKind::Label: {
+      auto* label = new QLabel(text, this);
+      label->setAlignment(horizontal | Qt::AlignTop);
+      label->setAutoFillBackground(true);
+      label->setFocusPolicy(Qt::NoFocus);
+      label1_.at(control.index) = label;
+      return label;
+    }
+    case ControlKind::ListBox: {
+      auto* list = new QListWidget(this);
+      list->addItems(text.split(QLatin1Char('\n')));
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      list1_.at(control.index) = ListBox(list);
+      return list;
+    }
+    case ControlKind::TextBox: {
+      TextBox box;
+      if (control.flags & kMultiLine) {
+        auto* edit = new QPlainTextEdit(this);
+        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Tab moves on to the next control instead of typing into a read-only box.
+        edit->setTabChangesFocus(true);
+        box = TextBox(edit);
+      } else {
+        auto* edit = new QLineEdit(this);
+        edit->setAlignment(horizontal | Qt::AlignVCenter);
+        box = TextBox(edit);
+      }
+      // Sized before it is filled, so a long text is laid out once, at its real width.
+      box.widget()->setGeometry(Geometry(control));
+      box.SetText(text);
+      box.SetLocked(control.flags & kReadOnly);
+      (control.array == ControlArray::Text1 ? text1_.at(control.index) : text2_.at(control.index)) =
+          box;
+      return box.widget();
+    }
+    case ControlKind::PushButton: {
+      auto* button = new ColouredButton(text, ToQColor(*control.back_colour), this);
+      button->setAutoDefault(false);
+      command1_.at(control.index) = button;
+      return button;
+    }
+  }
+  return nullptr;
+}
+
 void MainForm::BuildFromDescription() {
   std::vector<std::pair<int, QWidget*>> tab_stops;
-  QWidget* first_focus = nullptr;
-  int first_focus_tab = 0;
 
   for (const ControlDescription& control : MainFormControls()) {
-    const QString text = QString::fromUtf8(control.text);
-    const Qt::Alignment horizontal = control.flags & kCentred ? Qt::AlignHCenter : Qt::AlignLeft;
-    QWidget* widget = nullptr;
-
-    switch (control.kind) {
-      case ControlKind::Label: {
-        auto* label = new QLabel(text, this);
-        label->setAlignment(horizontal | Qt::AlignTop);
-        label->setAutoFillBackground(true);
-        label1_.at(control.index) = label;
-        widget = label;
-        break;
-      }
-      case ControlKind::ListBox: {
-        auto* list = new QListWidget(this);
-        list->addItems(text.split(QLatin1Char('\n')));
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list1_.at(control.index) = ListBox(list);
-        widget = list;
-        break;
-      }
-      case ControlKind::TextBox: {
-        TextBox box;
-        if (control.flags & kMultiLine) {
-          auto* edit = new QPlainTextEdit(this);
-          edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-          edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-          edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-          // Tab moves on to the next control instead of typing into a read-only box.
-          edit->setTabChangesFocus(true);
-          box = TextBox(edit);
-        } else {
-          auto* edit = new QLineEdit(this);
-          edit->setAlignment(horizontal | Qt::AlignVCenter);
-          box = TextBox(edit);
-        }
-        // Sized before it is filled, so a long text is laid out once, at its real width.
-        box.widget()->setGeometry(Geometry(control));
-        box.SetText(text);
-        box.SetLocked(control.flags & kReadOnly);
-        if (control.array == ControlArray::Text1) {
-          text1_.at(control.index) = box;
-        } else {
-          text2_.at(control.index) = box;
-        }
-        widget = box.widget();
-        break;
-      }
-      case ControlKind::PushButton: {
-        auto* button = new ColouredButton(text, ToQColor(*control.back_colour), this);
-        button->setAutoDefault(false);
-        command1_.at(control.index) = button;
-        widget = button;
-        break;
-      }
-    }
-
+    QWidget* widget = AddControl(control);
     widget->setGeometry(Geometry(control));
     if (control.back_colour) {
       QPalette colours = widget->palette();
@@ -153,15 +148,10 @@ void MainForm::BuildFromDescription() {
     widget->setVisible(!(control.flags & kHidden));
 
     if (control.kind == ControlKind::Label) {
-      widget->setFocusPolicy(Qt::NoFocus);
       // Where a label's edge overlaps a box by a pixel, the box is drawn on top.
       widget->lower();
-      continue;
-    }
-    tab_stops.emplace_back(control.tab_index, widget);
-    if (!(control.flags & kHidden) && (!first_focus || control.tab_index < first_focus_tab)) {
-      first_focus = widget;
-      first_focus_tab = control.tab_index;
+    } else {
+      tab_stops.emplace_back(control.tab_index, widget);
     }
   }
 
@@ -170,7 +160,10 @@ void MainForm::BuildFromDescription() {
   for (std::size_t i = 1; i < tab_stops.size(); ++i) {
     setTabOrder(tab_stops[i - 1].second, tab_stops[i].second);
   }
-  if (first_focus) first_focus->setFocus();
+  // The window opens with focus in the visible control with the lowest tab index.
+  const auto first = std::find_if(tab_stops.begin(), tab_stops.end(),
+                                  [](const auto& stop) { return !stop.second->isHidden(); });
+  if (first != tab_stops.end()) first->second->setFocus();
 }
 
 void MainForm::Form_Load() {

@@ -11,6 +11,7 @@ class QLabel;
 namespace ui {
 
 class ColouredButton;
+struct ControlDescription;
 
 // The exercise window: base1^exponent1 * base2^exponent2 = 2^sum. Built from the window
 // description; the calculation itself lives in core and is only called from here.
@@ -46,6 +47,8 @@ class MainForm : public QWidget {
   void DispatchClick(runtime::Integer16 index);
 
   void BuildFromDescription();
+  // Creates the control, files it in its array, and gives back its widget.
+  QWidget* AddControl(const ControlDescription& control);
 
   std::array<TextBox, 2> text1_;
   std::array<TextBox, 4> text2_;
