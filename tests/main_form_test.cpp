@@ -51,6 +51,19 @@ void ClickBase(QListWidget* list, const QString& base) {
                     list->visualItemRect(found.first()).center());
 }
 
+// A control by the name the form's code uses, such as "Text2(3)"; nullptr for no such name.
+QWidget* ControlNamed(MainForm& form, const QString& name) {
+  const qsizetype open = name.indexOf(QLatin1Char('('));
+  const QStringView array = QStringView(name).left(open);
+  const int index = QStringView(name).mid(open + 1).chopped(1).toInt();
+  if (array == u"Label1") return form.Label1(index);
+  if (array == u"List1") return form.List1(index).widget();
+  if (array == u"Text1") return form.Text1(index).widget();
+  if (array == u"Text2") return form.Text2(index).widget();
+  if (array == u"Command1") return form.Command1(index);
+  return nullptr;
+}
+
 QStringList BoxTexts(MainForm& form) {
   QStringList texts;
   for (int i = 0; i < 4; ++i) texts << form.Text2(i).Text();
@@ -210,44 +223,18 @@ void MainFormTest::clicks_data() {
   QTest::addColumn<QStringList>("boxes");
 
   const QString keep;
-  QTest::newRow("compute at start")
-      << "2" << keep << "2" << keep << QList<int>{0} << QStringList{"1", "1", "2", "2"};
-  QTest::newRow("8^2 * 16^3") << "8"
-                              << "2"
-                              << "16"
-                              << "3" << QList<int>{0} << QStringList{"2", "3", "2", "18"};
-  QTest::newRow("64^3 * 32^2, lowest items")
-      << "64"
-      << "3"
-      << "32"
-      << "2" << QList<int>{0} << QStringList{"3", "2", "2", "28"};
-  QTest::newRow("clear at start") << "2" << keep << "2" << keep << QList<int>{1}
-                                  << QStringList{"", "", "", ""};
-  QTest::newRow("compute after clear")
-      << "2" << keep << "2" << keep << QList<int>{1, 0} << QStringList{"", "", "2", "0"};
-  QTest::newRow("clear after compute") << "8"
-                                       << "2"
-                                       << "16"
-                                       << "3" << QList<int>{0, 1} << QStringList{"", "", "", ""};
-  QTest::newRow("compute twice") << "4"
-                                 << "5"
-                                 << "8"
-                                 << "-1" << QList<int>{0, 0} << QStringList{"5", "-1", "2", "7"};
-  QTest::newRow("largest exponent")
-      << "2"
-      << "32767"
-      << "2"
-      << "0" << QList<int>{0} << QStringList{"32767", "0", "2", "32767"};
-  QTest::newRow("fraction rounds half to even")
-      << "2"
-      << "2.5"
-      << "2"
-      << "0" << QList<int>{0} << QStringList{"2.5", "0", "2", "2"};
-  QTest::newRow("letters count as zero")
-      << "2"
-      << "abc"
-      << "2"
-      << "7xyz" << QList<int>{0} << QStringList{"abc", "7xyz", "2", "7"};
+  // clang-format off
+  QTest::newRow("compute at start")             << "2"  << keep    << "2"  << keep   << QList<int>{0}    << QStringList{"1", "1", "2", "2"};
+  QTest::newRow("8^2 * 16^3")                   << "8"  << "2"     << "16" << "3"    << QList<int>{0}    << QStringList{"2", "3", "2", "18"};
+  QTest::newRow("64^3 * 32^2, lowest items")    << "64" << "3"     << "32" << "2"    << QList<int>{0}    << QStringList{"3", "2", "2", "28"};
+  QTest::newRow("clear at start")               << "2"  << keep    << "2"  << keep   << QList<int>{1}    << QStringList{"", "", "", ""};
+  QTest::newRow("compute after clear")          << "2"  << keep    << "2"  << keep   << QList<int>{1, 0} << QStringList{"", "", "2", "0"};
+  QTest::newRow("clear after compute")          << "8"  << "2"     << "16" << "3"    << QList<int>{0, 1} << QStringList{"", "", "", ""};
+  QTest::newRow("compute twice")                << "4"  << "5"     << "8"  << "-1"   << QList<int>{0, 0} << QStringList{"5", "-1", "2", "7"};
+  QTest::newRow("largest exponent")             << "2"  << "32767" << "2"  << "0"    << QList<int>{0}    << QStringList{"32767", "0", "2", "32767"};
+  QTest::newRow("fraction rounds half to even") << "2"  << "2.5"   << "2"  << "0"    << QList<int>{0}    << QStringList{"2.5", "0", "2", "2"};
+  QTest::newRow("letters count as zero")        << "2"  << "abc"   << "2"  << "7xyz" << QList<int>{0}    << QStringList{"abc", "7xyz", "2", "7"};
+  // clang-format on
 }
 
 void MainFormTest::clicks() {
@@ -422,14 +409,9 @@ void MainFormTest::geometry_data() {
 void MainFormTest::geometry() {
   QFETCH(QString, control);
   QFETCH(QRect, pixels);
-  MainForm& form = *form_;
-  const QHash<QString, QWidget*> controls = {
-      {"Label1(0)", form.Label1(0)},        {"List1(0)", form.List1(0).widget()},
-      {"Text2(0)", form.Text2(0).widget()}, {"Label1(4)", form.Label1(4)},
-      {"Text2(2)", form.Text2(2).widget()}, {"Text2(3)", form.Text2(3).widget()},
-      {"Command1(1)", form.Command1(1)},    {"Text1(0)", form.Text1(0).widget()},
-      {"Text1(1)", form.Text1(1).widget()}};
-  QCOMPARE(controls.value(control)->geometry(), pixels);
+  QWidget* widget = ControlNamed(*form_, control);
+  QVERIFY(widget);
+  QCOMPARE(widget->geometry(), pixels);
 }
 
 void MainFormTest::windowIsFixedWithCloseBoxOnly() {
@@ -497,9 +479,8 @@ void MainFormTest::boxesAreDrawnOverLabels() {
   QFETCH(QPoint, labelOnly);
   MainForm& form = *form_;
   QWidget* under = form.Label1(label);
-  QWidget* over = box == "Text2(0)"   ? form.Text2(0).widget()
-                  : box == "List1(1)" ? static_cast<QWidget*>(form.List1(1).widget())
-                                      : form.Text2(2).widget();
+  QWidget* over = ControlNamed(form, box);
+  QVERIFY(over);
   QVERIFY(under->geometry().intersects(over->geometry()));
   // Siblings paint in the order of the parent's children: later is on top.
   QVERIFY(form.children().indexOf(over) > form.children().indexOf(under));
@@ -565,13 +546,9 @@ void MainFormTest::accessibleNames_data() {
 void MainFormTest::accessibleNames() {
   QFETCH(QString, control);
   QFETCH(QString, name);
-  MainForm& form = *form_;
-  const QHash<QString, QWidget*> controls = {
-      {"List1(0)", form.List1(0).widget()}, {"Text2(0)", form.Text2(0).widget()},
-      {"List1(1)", form.List1(1).widget()}, {"Text2(1)", form.Text2(1).widget()},
-      {"Text2(2)", form.Text2(2).widget()}, {"Text2(3)", form.Text2(3).widget()},
-      {"Text1(0)", form.Text1(0).widget()}};
-  QCOMPARE(controls.value(control)->accessibleName(), name);
+  QWidget* widget = ControlNamed(*form_, control);
+  QVERIFY(widget);
+  QCOMPARE(widget->accessibleName(), name);
 }
 
 QTEST_MAIN(MainFormTest)
