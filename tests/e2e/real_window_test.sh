@@ -47,18 +47,40 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_RUNTIME_DIR="$work"
 unset QT_QPA_PLATFORM
 
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
+# Starts the program with the given environment and waits for its window: sets program_pid
+# and window.
+start_program() {
+  local log="$work/program-$#.log"
+  env "$@" "$program" >"$log" 2>&1 &
+  program_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1)"
+    [[ -n "$window" ]] && return
+    sleep 0.1
+  done
+  fail "no window appeared: $(cat "$log")"
+}
+window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# Closes the window as a window manager's close box does and expects exit status 0.
+close_program() {
+  "$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
+  local status=""
+  for _ in $(seq 100); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid"
+      status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  program_pid=""
+  [[ -n "$status" ]] || fail "the program did not end after WM_DELETE_WINDOW"
+  [[ "$status" == "0" ]] || fail "exit status $status"
+}
 
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1)"
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-[[ -n "$window" ]] || fail "no window appeared: $(cat "$work/program.log")"
-
-size="$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+start_program
+size="$(window_size)"
 [[ "$size" == "473x345" ]] || fail "window is $size, not 473x345"
 hints="$(xprop -id "$window" WM_NORMAL_HINTS)"
 grep -q 'minimum size: 473 by 345' <<<"$hints" || fail "no fixed minimum size: $hints"
@@ -121,35 +143,13 @@ xdotool windowfocus --sync "$window"
 exponent="$(read_box 424 85)"
 [[ "$exponent" == "3" ]] || fail "after the overflow the result reads $exponent"
 
-"$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"
-    status=$?
-    break
-  fi
-  sleep 0.1
-done
-program_pid=""
-[[ -n "$status" ]] || fail "the program did not end after WM_DELETE_WINDOW"
-[[ "$status" == "0" ]] || fail "exit status $status"
+close_program
 
 # At twice the density the same layout fills twice the pixels.
-QT_SCALE_FACTOR=2 "$program" >"$work/program-2x.log" 2>&1 &
-program_pid=$!
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1)"
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-[[ -n "$window" ]] || fail "no window appeared at scale 2: $(cat "$work/program-2x.log")"
-size="$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+start_program QT_SCALE_FACTOR=2
+size="$(window_size)"
 [[ "$size" == "946x690" ]] || fail "at scale 2 the window is $size, not 946x690"
-"$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW at scale 2"
-wait "$program_pid" || fail "exit status $? at scale 2"
-program_pid=""
+close_program
 
 echo "PASS: the real window computed 2^18 and 2^3, survived an overflow, closed with status 0,"
 echo "      and at scale 2 measured 946x690"
