@@ -31,12 +31,8 @@ done
 [[ -n "$(dpkg-deb -f "$deb" Description)" ]] || fail "no description"
 
 contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
-for file in ./usr/bin/power-product \
-  ./usr/share/applications/$app_id.desktop \
-  ./usr/share/icons/hicolor/16x16/apps/$app_id.png \
-  ./usr/share/icons/hicolor/32x32/apps/$app_id.png \
-  ./usr/share/metainfo/$app_id.metainfo.xml; do
-  grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"
+for file in $("$here/installed_files.sh" "$app_id"); do
+  grep -qx -- "./usr/$file" <<<"$contents" || fail "the package lacks /usr/$file"
 done
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"

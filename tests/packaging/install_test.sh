@@ -19,13 +19,7 @@ fail() {
 
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
-expected=(
-  "bin/power-product"
-  "share/applications/$app_id.desktop"
-  "share/icons/hicolor/16x16/apps/$app_id.png"
-  "share/icons/hicolor/32x32/apps/$app_id.png"
-  "share/metainfo/$app_id.metainfo.xml"
-)
+mapfile -t expected < <("$(dirname "$0")/installed_files.sh" "$app_id")
 for file in "${expected[@]}"; do
   [[ -f "$prefix/$file" ]] || fail "$file was not installed"
 done

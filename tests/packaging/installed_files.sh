@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The files an installation of power-product holds, relative to its prefix, one a line.
+#
+#   installed_files.sh APP_ID
+app_id="$1"
+printf '%s\n' \
+  "bin/power-product" \
+  "share/applications/$app_id.desktop" \
+  "share/icons/hicolor/16x16/apps/$app_id.png" \
+  "share/icons/hicolor/32x32/apps/$app_id.png" \
+  "share/metainfo/$app_id.metainfo.xml"
