@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "ui/app_info.h"
+#include "ui/design_font.h"
 #include "ui/main_form.h"
 
 int main(int argc, char* argv[]) {
@@ -9,9 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QString::fromLatin1(ui::kVersion));
   QApplication::setDesktopFileName(QString::fromLatin1(ui::kApplicationId));
 
-  // The one window and its error report share the design font. Set before any widget exists,
-  // it also spares loading the toolkit's default face, which line edits lay out with first.
-  QApplication::setFont(ui::MainForm::DesignFont());
+  ui::UseDesignFontForApplication();
 
   ui::MainForm form;
   form.Form_Load();

@@ -14,8 +14,6 @@ class ColouredButton : public QPushButton {
  public:
   ColouredButton(const QString& text, const QColor& face, QWidget* parent = nullptr);
 
-  QColor faceColour() const { return face_; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
 

@@ -10,6 +10,8 @@ constexpr ColourValue kLabelColour = 0x0080C0FF;
 constexpr ColourValue kPureGreen = 0x0000FF00;
 constexpr ColourValue kPureRed = 0x000000FF;
 
+constexpr const char* kHeading = "Математика - основа и степенен показател";
+
 constexpr const char* kBases = "2\n4\n8\n16\n32\n64";
 
 // Every line ends with carriage return and line feed, the last one too.
@@ -29,39 +31,45 @@ constexpr const char* kAphorism =
     "Неприятното в това да си първият, направил нещо по правилния начин, е, че никой не оценява "
     "колко трудно е било. \r\n";
 
-constexpr FormDescription kForm{"Математика - произведение от степени",
-                                7095,
-                                5175,
-                                0x00FFC0C0,
-                                "Times New Roman",
-                                "Liberation Serif",
-                                12,
-                                400};
+constexpr FormDescription kForm{
+    .caption = "Математика - произведение от степени",
+    .client_width = 7095,
+    .client_height = 5175,
+    .back_colour = 0x00FFC0C0,
+    .font_family = "Times New Roman",
+    .fallback_font_family = "Liberation Serif",
+    .font_points = 12,
+    .font_weight = 400,
+};
 
-using enum ControlKind;
 using enum ControlArray;
 
+// One row a control, in the order the design lists them; positions in twips.
 // clang-format off
-constexpr std::array kControls{
-//  kind        array     i  left   top  width height tab flags                         back colour   text                                        accessible name
-    ControlDescription{Label, Label1, 0, 960, 0, 4575, 375, 2, kCentred, kLabelColour, "Математика - основа и степенен показател", nullptr},
-    ControlDescription{ListBox, List1, 0, 240, 960, 615, 1200, 3, kNoFlags, std::nullopt, kBases, "Основа 1"},
-    ControlDescription{Label, Label1, 1, 840, 840, 375, 375, 5, kCentred, kLabelColour, "^", nullptr},
-    ControlDescription{TextBox, Text2, 0, 1200, 840, 735, 405, 4, kCentred, std::nullopt, "1", "Степенен показател 1"},
-    ControlDescription{Label, Label1, 4, 2160, 1440, 375, 375, 11, kCentred, kLabelColour, "*", nullptr},
-    ControlDescription{ListBox, List1, 1, 2760, 960, 615, 1200, 6, kNoFlags, std::nullopt, kBases, "Основа 2"},
-    ControlDescription{Label, Label1, 2, 3360, 840, 375, 375, 8, kCentred, kLabelColour, "^", nullptr},
-    ControlDescription{TextBox, Text2, 1, 3720, 840, 735, 405, 7, kCentred, std::nullopt, "1", "Степенен показател 2"},
-    ControlDescription{Label, Label1, 5, 4560, 1440, 375, 375, 12, kCentred, kLabelColour, "=", nullptr},
-    ControlDescription{TextBox, Text2, 2, 5040, 1440, 495, 405, 9, kNoFlags, std::nullopt, "", "Основа на резултата"},
-    ControlDescription{Label, Label1, 3, 5520, 1080, 375, 375, 10, kCentred, kLabelColour, "^", nullptr},
-    ControlDescription{TextBox, Text2, 3, 5880, 1080, 975, 405, 15, kCentred | kReadOnly, std::nullopt, "", "Степенен показател на резултата"},
-    ControlDescription{PushButton, Command1, 0, 720, 2400, 1695, 375, 13, kCentred, kPureGreen, "Изчисли", nullptr},
-    ControlDescription{PushButton, Command1, 1, 3840, 2400, 1695, 375, 14, kCentred, kPureRed, "Изчисти", nullptr},
-    ControlDescription{TextBox, Text1, 0, 120, 2880, 6735, 1815, 0, kMultiLine | kReadOnly, std::nullopt, kAssignment, "Задание"},
-    ControlDescription{TextBox, Text1, 1, 600, 3240, 6735, 1815, 1, kMultiLine | kReadOnly | kHidden, std::nullopt, kAphorism, "Афоризъм"},
-};
+constexpr std::array<ControlDescription, 16> kControls{{
+    {.array = Label1,   .index = 0, .left =  960, .top =    0, .width = 4575, .height =  375, .tab_index =  2, .flags = kCentred,                         .back_colour = kLabelColour, .text = kHeading},
+    {.array = List1,    .index = 0, .left =  240, .top =  960, .width =  615, .height = 1200, .tab_index =  3,                                                                         .text = kBases,      .accessible_name = "Основа 1"},
+    {.array = Label1,   .index = 1, .left =  840, .top =  840, .width =  375, .height =  375, .tab_index =  5, .flags = kCentred,                         .back_colour = kLabelColour, .text = "^"},
+    {.array = Text2,    .index = 0, .left = 1200, .top =  840, .width =  735, .height =  405, .tab_index =  4, .flags = kCentred,                                                      .text = "1",         .accessible_name = "Степенен показател 1"},
+    {.array = Label1,   .index = 4, .left = 2160, .top = 1440, .width =  375, .height =  375, .tab_index = 11, .flags = kCentred,                         .back_colour = kLabelColour, .text = "*"},
+    {.array = List1,    .index = 1, .left = 2760, .top =  960, .width =  615, .height = 1200, .tab_index =  6,                                                                         .text = kBases,      .accessible_name = "Основа 2"},
+    {.array = Label1,   .index = 2, .left = 3360, .top =  840, .width =  375, .height =  375, .tab_index =  8, .flags = kCentred,                         .back_colour = kLabelColour, .text = "^"},
+    {.array = Text2,    .index = 1, .left = 3720, .top =  840, .width =  735, .height =  405, .tab_index =  7, .flags = kCentred,                                                      .text = "1",         .accessible_name = "Степенен показател 2"},
+    {.array = Label1,   .index = 5, .left = 4560, .top = 1440, .width =  375, .height =  375, .tab_index = 12, .flags = kCentred,                         .back_colour = kLabelColour, .text = "="},
+    {.array = Text2,    .index = 2, .left = 5040, .top = 1440, .width =  495, .height =  405, .tab_index =  9,                                                                         .text = "",          .accessible_name = "Основа на резултата"},
+    {.array = Label1,   .index = 3, .left = 5520, .top = 1080, .width =  375, .height =  375, .tab_index = 10, .flags = kCentred,                         .back_colour = kLabelColour, .text = "^"},
+    {.array = Text2,    .index = 3, .left = 5880, .top = 1080, .width =  975, .height =  405, .tab_index = 15, .flags = kCentred | kReadOnly,                                          .text = "",          .accessible_name = "Степенен показател на резултата"},
+    {.array = Command1, .index = 0, .left =  720, .top = 2400, .width = 1695, .height =  375, .tab_index = 13,                                            .back_colour = kPureGreen,   .text = "Изчисли"},
+    {.array = Command1, .index = 1, .left = 3840, .top = 2400, .width = 1695, .height =  375, .tab_index = 14,                                            .back_colour = kPureRed,     .text = "Изчисти"},
+    {.array = Text1,    .index = 0, .left =  120, .top = 2880, .width = 6735, .height = 1815, .tab_index =  0, .flags = kMultiLine | kReadOnly,                                        .text = kAssignment, .accessible_name = "Задание"},
+    {.array = Text1,    .index = 1, .left =  600, .top = 3240, .width = 6735, .height = 1815, .tab_index =  1, .flags = kMultiLine | kReadOnly | kHidden,                              .text = kAphorism,   .accessible_name = "Афоризъм"},
+}};
 // clang-format on
+
+static_assert(FillsEachArrayOnce(kControls),
+              "a control array has an index twice, or one missing or beyond its size");
+static_assert(HasDistinctTabIndexes(kControls), "two controls share a tab index");
+static_assert(EveryButtonHasAColour(kControls), "a button has no back colour to draw its face in");
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "runtime/overflow_error.h"
 #include "ui/app_info.h"
 #include "ui/coloured_button.h"
+#include "ui/design_font.h"
 #include "ui/error_report.h"
 #include "ui/form_description.h"
 #include "ui/window_icon.h"
@@ -27,26 +28,23 @@ std::u16string_view Utf16(const QString& text) {
   return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
 }
 
+Qt::Alignment HorizontalAlignment(const ControlDescription& control) {
+  return control.flags & kCentred ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+// "Text2_3" for Text2(3): the array's name and the index, as KDE programs name widgets.
+QString ObjectName(const ControlDescription& control) {
+  const std::string_view array = ArrayName(control.array);
+  return QString::fromLatin1(array.data(), static_cast<qsizetype>(array.size())) +
+         QLatin1Char('_') + QString::number(control.index);
+}
+
 QRect Geometry(const ControlDescription& control) {
   return QRect(TwipsToPixels(control.left), TwipsToPixels(control.top),
                TwipsToPixels(control.width), TwipsToPixels(control.height));
 }
 
 }  // namespace
-
-QFont MainForm::DesignFont() {
-  const FormDescription& form = MainFormDescription();
-  const QString family = QString::fromUtf8(form.font_family);
-  // Where the face is missing, its metric-compatible stand-in (the one fontconfig's aliases
-  // pick too) is named outright.
-  QFont::insertSubstitution(family, QString::fromUtf8(form.fallback_font_family));
-  QFont font(family);
-  font.setStyleHint(QFont::Serif);
-  // Sized in the layout's own unit, so text and boxes scale together at any density.
-  font.setPixelSize(TwipsToPixels(form.font_points * kTwipsPerPoint));
-  font.setWeight(static_cast<QFont::Weight>(form.font_weight));
-  return font;
-}
 
 MainForm::MainForm(QWidget* parent)
     : QWidget(parent,
@@ -77,57 +75,77 @@ MainForm::MainForm(QWidget* parent)
 }
 
 QWidget* MainForm::AddControl(const ControlDescription& control) {
-  const QString text = QString::fromUtf8(control.text);
-  const Qt::Alignment horizontal = control.flags & kCentred ? Qt::AlignHCenter : Qt::AlignLeft;
-
-  switch (control.kind) {
-    case ControlKind::Label: {
-      auto* label = new QLabel(text, this);
-      label->setAlignment(horizontal | Qt::AlignTop);
-      label->setAutoFillBackground(true);
-      label->setFocusPolicy(Qt::NoFocus);
-      label1_.at(control.index) = label;
-      return label;
-    }
-    case ControlKind::ListBox: {
-      auto* list = new QListWidget(this);
-      list->addItems(text.split(QLatin1Char('\n')));
-      list->setSelectionMode(QAbstractItemView::SingleSelection);
-      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      list1_.at(control.index) = ListBox(list);
-      return list;
-    }
-    case ControlKind::TextBox: {
-      TextBox box;
-      if (control.flags & kMultiLine) {
-        auto* edit = new QPlainTextEdit(this);
-        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // Tab moves on to the next control instead of typing into a read-only box.
-        edit->setTabChangesFocus(true);
-        box = TextBox(edit);
-      } else {
-        auto* edit = new QLineEdit(this);
-        edit->setAlignment(horizontal | Qt::AlignVCenter);
-        box = TextBox(edit);
-      }
-      // Sized before it is filled, so a long text is laid out once, at its real width.
-      box.widget()->setGeometry(Geometry(control));
-      box.SetText(text);
-      box.SetLocked(control.flags & kReadOnly);
-      (control.array == ControlArray::Text1 ? text1_.at(control.index) : text2_.at(control.index)) =
-          box;
-      return box.widget();
-    }
-    case ControlKind::PushButton: {
-      auto* button = new ColouredButton(text, ToQColor(*control.back_colour), this);
-      button->setAutoDefault(false);
-      command1_.at(control.index) = button;
-      return button;
-    }
+  switch (control.kind()) {
+    case ControlKind::Label:
+      return AddLabel(control);
+    case ControlKind::ListBox:
+      return AddListBox(control);
+    case ControlKind::TextBox:
+      return AddTextBox(control);
+    case ControlKind::PushButton:
+      return AddPushButton(control);
   }
-  return nullptr;
+  Q_UNREACHABLE();
+}
+
+// Every control is placed before it is filled, so a long text is laid out once, at its real
+// width.
+
+QWidget* MainForm::AddLabel(const ControlDescription& control) {
+  auto* label = new QLabel(this);
+  label->setGeometry(Geometry(control));
+  label->setAlignment(HorizontalAlignment(control) | Qt::AlignTop);
+  label->setAutoFillBackground(true);
+  label->setFocusPolicy(Qt::NoFocus);
+  label->setText(QString::fromUtf8(control.text));
+  label1_.at(control.index) = label;
+  return label;
+}
+
+QWidget* MainForm::AddListBox(const ControlDescription& control) {
+  auto* list = new QListWidget(this);
+  list->setGeometry(Geometry(control));
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->addItems(QString::fromUtf8(control.text).split(QLatin1Char('\n')));
+  list1_.at(control.index) = ListBox(list);
+  return list;
+}
+
+QWidget* MainForm::AddTextBox(const ControlDescription& control) {
+  TextBox box;
+  if (control.flags & kMultiLine) {
+    auto* edit = new QPlainTextEdit(this);
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next control instead of typing into a read-only box.
+    edit->setTabChangesFocus(true);
+    box = TextBox(edit);
+  } else {
+    auto* edit = new QLineEdit(this);
+    edit->setAlignment(HorizontalAlignment(control) | Qt::AlignVCenter);
+    box = TextBox(edit);
+  }
+  box.widget()->setGeometry(Geometry(control));
+  box.SetText(QString::fromUtf8(control.text));
+  box.SetLocked(control.flags & kReadOnly);
+  if (control.array == ControlArray::Text1) {
+    text1_.at(control.index) = box;
+  } else {
+    text2_.at(control.index) = box;
+  }
+  return box.widget();
+}
+
+QWidget* MainForm::AddPushButton(const ControlDescription& control) {
+  // The table guarantees every button a back colour.
+  auto* button =
+      new ColouredButton(QString::fromUtf8(control.text), ToQColor(*control.back_colour), this);
+  button->setGeometry(Geometry(control));
+  button->setAutoDefault(false);
+  command1_.at(control.index) = button;
+  return button;
 }
 
 void MainForm::BuildFromDescription() {
@@ -135,7 +153,7 @@ void MainForm::BuildFromDescription() {
 
   for (const ControlDescription& control : MainFormControls()) {
     QWidget* widget = AddControl(control);
-    widget->setGeometry(Geometry(control));
+    widget->setObjectName(ObjectName(control));
     if (control.back_colour) {
       QPalette colours = widget->palette();
       colours.setColor(widget->backgroundRole(), ToQColor(*control.back_colour));
@@ -146,7 +164,7 @@ void MainForm::BuildFromDescription() {
     }
     widget->setVisible(!(control.flags & kHidden));
 
-    if (control.kind == ControlKind::Label) {
+    if (control.kind() == ControlKind::Label) {
       // Where a label's edge overlaps a box by a pixel, the box is drawn on top.
       widget->lower();
     } else {

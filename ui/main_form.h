@@ -5,13 +5,13 @@
 
 #include "runtime/integer16.h"
 #include "ui/controls.h"
+#include "ui/form_description.h"
 
 class QLabel;
 
 namespace ui {
 
 class ColouredButton;
-struct ControlDescription;
 
 // The exercise window: base1^exponent1 * base2^exponent2 = 2^sum. Built from the window
 // description; the calculation itself lives in core and is only called from here.
@@ -20,9 +20,6 @@ class MainForm : public QWidget {
 
  public:
   explicit MainForm(QWidget* parent = nullptr);
-
-  // The window's font from its description, which every control uses.
-  static QFont DesignFont();
 
   // The load step, once, after the controls exist and before the window is shown.
   void Form_Load();
@@ -47,14 +44,19 @@ class MainForm : public QWidget {
   void DispatchClick(runtime::Integer16 index);
 
   void BuildFromDescription();
-  // Creates the control, files it in its array, and gives back its widget.
+  // Each creates the control, places it, fills it, files it in its array and gives back its
+  // widget.
   QWidget* AddControl(const ControlDescription& control);
+  QWidget* AddLabel(const ControlDescription& control);
+  QWidget* AddListBox(const ControlDescription& control);
+  QWidget* AddTextBox(const ControlDescription& control);
+  QWidget* AddPushButton(const ControlDescription& control);
 
-  std::array<TextBox, 2> text1_;
-  std::array<TextBox, 4> text2_;
-  std::array<ListBox, 2> list1_;
-  std::array<ColouredButton*, 2> command1_{};
-  std::array<QLabel*, 6> label1_{};
+  std::array<TextBox, kText1Count> text1_;
+  std::array<TextBox, kText2Count> text2_;
+  std::array<ListBox, kList1Count> list1_;
+  std::array<ColouredButton*, kCommand1Count> command1_{};
+  std::array<QLabel*, kLabel1Count> label1_{};
 };
 
 }  // namespace ui
