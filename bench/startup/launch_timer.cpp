@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "wm_delete_window.h"
+#include "tools/x11/wm_delete_window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "wm_delete_window.h"
+#include "tools/x11/wm_delete_window.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
