@@ -8,15 +8,17 @@ set -euo pipefail
 
 group="${1:-test}"
 
+# Only what is not pulled in already: qt6-base-dev brings the Qt tools, the platform plugins
+# and fontconfig; libgtest-dev brings GoogleTest's source.
 run_packages=(
   build-essential cmake ninja-build
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  fonts-liberation2 fontconfig
+  qt6-base-dev
+  fonts-liberation2
 )
 test_packages=(
   "${run_packages[@]}"
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool xclip x11-utils libx11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool xclip x11-utils libx11-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 file
 )
 ci_packages=(
