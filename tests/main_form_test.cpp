@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -51,17 +52,11 @@ void ClickBase(QListWidget* list, const QString& base) {
                     list->visualItemRect(found.first()).center());
 }
 
-// A control by the name the form's code uses, such as "Text2(3)"; nullptr for no such name.
-QWidget* ControlNamed(MainForm& form, const QString& name) {
-  const qsizetype open = name.indexOf(QLatin1Char('('));
-  const QStringView array = QStringView(name).left(open);
-  const int index = QStringView(name).mid(open + 1).chopped(1).toInt();
-  if (array == u"Label1") return form.Label1(index);
-  if (array == u"List1") return form.List1(index).widget();
-  if (array == u"Text1") return form.Text1(index).widget();
-  if (array == u"Text2") return form.Text2(index).widget();
-  if (array == u"Command1") return form.Command1(index);
-  return nullptr;
+// A control by the name the form's code uses, such as "Text2(3)", through the widget's object
+// name "Text2_3"; nullptr for no such control.
+QWidget* ControlNamed(MainForm& form, QString name) {
+  name.replace(QLatin1Char('('), QLatin1Char('_')).remove(QLatin1Char(')'));
+  return form.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
 }
 
 QStringList BoxTexts(MainForm& form) {
@@ -70,28 +65,37 @@ QStringList BoxTexts(MainForm& form) {
   return texts;
 }
 
-// Answers the modal error report from inside its own event loop, noting what it said.
-struct ReportWatcher {
+// Answers the one modal error report expected, from inside its own event loop, and notes what
+// it said. It looks for the report for a few seconds only, and stops looking when it goes out
+// of scope.
+class ReportWatcher : public QObject {
+ public:
+  ReportWatcher() {
+    deadline_.setRemainingTime(5000);
+    connect(&timer_, &QTimer::timeout, this, &ReportWatcher::Look);
+    timer_.start(10);
+  }
+
   QString title;
   QString text;
   int seen = 0;
 
-  void ArmOnce() {
-    QTimer::singleShot(0, [this] { Dismiss(); });
-  }
-
-  void Dismiss() {
+ private:
+  void Look() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) {
-      // The box is not up yet; look again shortly.
-      QTimer::singleShot(10, [this] { Dismiss(); });
+      if (deadline_.hasExpired()) timer_.stop();
       return;
     }
+    timer_.stop();
     ++seen;
     title = box->windowTitle();
     text = box->text();
     box->accept();
   }
+
+  QTimer timer_{this};
+  QDeadlineTimer deadline_;
 };
 
 QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
@@ -110,6 +114,8 @@ class MainFormTest : public QObject {
   void clicks_data();
   void clicks();
   void newInputLeavesOldResult();
+  void listSelectsOneBaseAtATime_data();
+  void listSelectsOneBaseAtATime();
   void overflowIsReportedAndSurvived();
   void handlerPassesOverflowOnAndIgnoresOtherIndexes();
   void resultBoxesAreReadOnlyButSelectable_data();
@@ -120,7 +126,9 @@ class MainFormTest : public QObject {
   void spacePressesFocusedButton();
   void geometry_data();
   void geometry();
-  void windowIsFixedWithCloseBoxOnly();
+  void textAlignment_data();
+  void textAlignment();
+  void windowIsFixedSizeWithIcon();
   void colours_data();
   void colours();
   void boxesAreDrawnOverLabels_data();
@@ -139,7 +147,7 @@ void MainFormTest::init() {
   form_->Form_Load();
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-  QApplication::setActiveWindow(form_.get());
+  form_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
@@ -171,16 +179,12 @@ void MainFormTest::stateAfterLoad() {
     QStringList items;
     for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
     QCOMPARE(items, QStringList({"2", "4", "8", "16", "32", "64"}));
-    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
   }
   QCOMPARE(BoxTexts(form), QStringList({"1", "1", "", ""}));
   QVERIFY(!form.Text2(0).Locked());
   QVERIFY(!form.Text2(1).Locked());
   QVERIFY(form.Text2(2).Locked());
   QVERIFY(form.Text2(3).Locked());
-  QCOMPARE(LineEdit(form, 0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-  QCOMPARE(LineEdit(form, 2)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-  QCOMPARE(LineEdit(form, 3)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
   const QString assignment = form.Text1(0).Text();
   QCOMPARE(assignment.size(), 494);
@@ -269,6 +273,29 @@ void MainFormTest::newInputLeavesOldResult() {
   QCOMPARE(BoxTexts(form), QStringList({"9", "1", "2", "15"}));
 }
 
+// Picking another base with a modifier held still leaves exactly that one base chosen.
+void MainFormTest::listSelectsOneBaseAtATime_data() {
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::newRow("plain click") << Qt::KeyboardModifiers();
+  QTest::newRow("ctrl+click") << Qt::KeyboardModifiers(Qt::ControlModifier);
+  QTest::newRow("shift+click") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void MainFormTest::listSelectsOneBaseAtATime() {
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QListWidget* list = form_->List1(0).widget();
+  for (const char* base : {"8", "32"}) {
+    QListWidgetItem* item = list->findItems(QString::fromLatin1(base), Qt::MatchExactly).value(0);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(item).center());
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{item});
+  }
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(list->selectedItems().size(), 1);
+  QCOMPARE(form_->List1(0).ListIndex(), 4);
+}
+
 void MainFormTest::overflowIsReportedAndSurvived() {
   MainForm& form = *form_;
   ClickBase(form.List1(0).widget(), QStringLiteral("8"));
@@ -279,7 +306,6 @@ void MainFormTest::overflowIsReportedAndSurvived() {
   ClickBase(form.List1(0).widget(), QStringLiteral("2"));
   TypeInto(LineEdit(form, 0), QStringLiteral("32767"));
   ReportWatcher report;
-  report.ArmOnce();
   QTest::mouseClick(form.Command1(0), Qt::LeftButton);
 
   QCOMPARE(report.seen, 1);
@@ -414,15 +440,52 @@ void MainFormTest::geometry() {
   QCOMPARE(widget->geometry(), pixels);
 }
 
-void MainFormTest::windowIsFixedWithCloseBoxOnly() {
+// Where the text is drawn in its box: the columns holding ink, against the box's middle.
+void MainFormTest::textAlignment_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<bool>("centred");
+  QTest::newRow("Text2(0) centred") << 0 << true;
+  QTest::newRow("Text2(1) centred") << 1 << true;
+  QTest::newRow("Text2(2) left-aligned") << 2 << false;
+  QTest::newRow("Text2(3) centred") << 3 << true;
+}
+
+void MainFormTest::textAlignment() {
+  QFETCH(int, index);
+  QFETCH(bool, centred);
+  MainForm& form = *form_;
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(form.Text2(index).Text().size(), 1);
+  form.Text1(0).widget()->setFocus();  // no cursor drawn beside the text
+
+  QWidget* box = form.Text2(index).widget();
+  const QImage image = box->grab().toImage();
+  const int y_middle = image.height() / 2;
+  const QRgb base = image.pixel(image.width() / 2, 4);
+  int first = -1;
+  int last = -1;
+  for (int x = 3; x < image.width() - 3; ++x) {
+    for (int y = y_middle - 5; y <= y_middle + 5; ++y) {
+      if (qGray(image.pixel(x, y)) + 64 < qGray(base)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+  }
+  QVERIFY2(first >= 0, "no text drawn");
+  const int ink_middle = (first + last) / 2;
+  if (centred) {
+    QVERIFY2(qAbs(ink_middle - image.width() / 2) <= 2, qPrintable(QString::number(ink_middle)));
+  } else {
+    QVERIFY2(first <= 6, qPrintable(QString::number(first)));
+  }
+}
+
+void MainFormTest::windowIsFixedSizeWithIcon() {
   MainForm& form = *form_;
   QCOMPARE(form.size(), QSize(473, 345));
-  QCOMPARE(form.minimumSize(), QSize(473, 345));
-  QCOMPARE(form.maximumSize(), QSize(473, 345));
-  const Qt::WindowFlags flags = form.windowFlags();
-  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-  QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  form.resize(600, 400);
+  QCOMPARE(form.size(), QSize(473, 345));
   const QList<QSize> icon_sizes = form.windowIcon().availableSizes();
   QVERIFY(icon_sizes.contains(QSize(16, 16)));
   QVERIFY(icon_sizes.contains(QSize(32, 32)));
@@ -481,9 +544,13 @@ void MainFormTest::boxesAreDrawnOverLabels() {
   QWidget* under = form.Label1(label);
   QWidget* over = ControlNamed(form, box);
   QVERIFY(over);
-  QVERIFY(under->geometry().intersects(over->geometry()));
-  // Siblings paint in the order of the parent's children: later is on top.
-  QVERIFY(form.children().indexOf(over) > form.children().indexOf(under));
+  const QRect shared = under->geometry().intersected(over->geometry());
+  QVERIFY(!shared.isEmpty());
+  // A click where they overlap reaches the box, which is on top.
+  for (const QPoint& at : {shared.topLeft(), shared.bottomRight()}) {
+    QWidget* hit = form.childAt(at);
+    QVERIFY2(hit == over || over->isAncestorOf(hit), qPrintable(box));
+  }
 
   const QImage image = form.grab().toImage();
   const QColor label_colour(0xFF, 0xC0, 0x80);

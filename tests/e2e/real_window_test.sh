@@ -85,6 +85,13 @@ size="$(window_size)"
 hints="$(xprop -id "$window" WM_NORMAL_HINTS)"
 grep -q 'minimum size: 473 by 345' <<<"$hints" || fail "no fixed minimum size: $hints"
 grep -q 'maximum size: 473 by 345' <<<"$hints" || fail "no fixed maximum size: $hints"
+# A close box and no minimise or maximise box, as a window manager reads the Motif hints:
+# flags, functions (close 0x20, minimise 0x08, maximise 0x10), decorations (title 0x08,
+# minimise 0x20, maximise 0x40).
+motif="$(xprop -id "$window" _MOTIF_WM_HINTS)"
+read -r _ functions decorations _ <<<"$(sed 's/.*= //; s/,/ /g' <<<"$motif")"
+((functions & 0x20 && !(functions & 0x18))) || fail "window functions: $motif"
+((decorations & 0x08 && !(decorations & 0x60))) || fail "window decorations: $motif"
 title="$(xdotool getwindowname "$window")"
 [[ "$title" == *" $caption" ]] || fail "caption is '$title'"
 
