@@ -1,6 +1,8 @@
 #include "runtime/numeric_text.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -66,8 +68,9 @@ bool TakeDigits(Cursor& cursor, std::string& out) {
   return any;
 }
 
-// from_chars reports both ends of the range as result_out_of_range. The decimal exponent of
-// the leading significant digit tells them apart: only a large number is an overflow.
+// Newer fast_float releases, like from_chars, report both ends of the range as
+// result_out_of_range. The decimal exponent of the leading significant digit tells them apart:
+// only a large number is an overflow.
 bool BeyondDoubleRange(const std::string& number) {
   const std::size_t point = number.find('.');
   const std::size_t exponent_at = number.find('e');
@@ -122,11 +125,16 @@ double ReadDecimal(Cursor cursor) {
     if (TakeDigits(ahead, exponent)) number += exponent;
   }
 
+  // fast_float rather than std::from_chars: the same correctly rounded, locale-free conversion
+  // (libstdc++ is built on it), where libc++ before 20 has no from_chars for double at all.
+  // Older fast_float releases give infinity or zero without an error instead.
   double value = 0.0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
+  const auto result = fast_float::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
     if (BeyondDoubleRange(number)) RaiseOverflow();
     value = 0.0;
+  } else if (std::isinf(value)) {
+    RaiseOverflow();
   }
   return negative ? -value : value;
 }
