@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <stdexcept>
 #include <string>
 
 #include "runtime/overflow_error.h"
@@ -146,6 +149,57 @@ TEST(NumericText, ReadsTheLongestTextABoxHolds) {
   EXPECT_EQ(ReadNumericText(text), 0.0);
   text.assign(32767, u'1');
   EXPECT_THROW(ReadNumericText(text), OverflowError);
+}
+
+// The toolkit sets the C library's locale from the environment, and under a locale with a
+// decimal comma the C library's own conversions read "2.5" as 2. The reading must not follow.
+class UnderCommaLocale : public testing::Test {
+ protected:
+  static constexpr const char* kCommaLocale = "bg_BG.UTF-8";
+
+  void SetUp() override {
+    try {
+      // Sets the C library's locale as well, as the toolkit does.
+      previous_ = std::locale::global(std::locale(kCommaLocale));
+    } catch (const std::runtime_error&) {
+      GTEST_SKIP() << "the " << kCommaLocale
+                   << " locale is not installed (scripts/install-deps.sh test generates it)";
+    }
+    switched_ = true;
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  }
+
+  void TearDown() override {
+    if (switched_) std::locale::global(previous_);
+  }
+
+ private:
+  std::locale previous_;
+  bool switched_ = false;
+};
+
+class NumericTextUnderCommaLocale : public UnderCommaLocale,
+                                    public testing::WithParamInterface<Reading> {};
+
+TEST_P(NumericTextUnderCommaLocale, StillReadsThePoint) {
+  const Reading& reading = GetParam();
+  EXPECT_EQ(ReadNumericText(reading.text), reading.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decimal, NumericTextUnderCommaLocale,
+    testing::Values(
+        Reading{"Fraction", u"2.5", 2.5}, Reading{"NegativeFraction", u"-3.25", -3.25},
+        Reading{"LeadingPoint", u".5", 0.5}, Reading{"BlanksAroundPoint", u"1 . 5", 1.5},
+        Reading{"CommaStillStops", u"1,5", 1.0}, Reading{"FractionAndExponent", u"2.5e-1", 0.25},
+        Reading{"NearestDouble", u"0.1", 0.1},
+        Reading{"LargestDouble", u"1.7976931348623157e308", std::numeric_limits<double>::max()},
+        Reading{"HalfwayOnlyWithEveryDigit",
+                u"9007199254740993" + std::u16string(2999, u'0') + u"1e-3000", 9007199254740994.0}),
+    RowName);
+
+TEST_F(UnderCommaLocale, ReadingOverflowsBeyondTheRangeWithAFraction) {
+  EXPECT_THROW(ReadNumericText(u"1.8e308"), OverflowError);
 }
 
 }  // namespace
