@@ -23,7 +23,9 @@ done
 work="$(mktemp -d)"
 xvfb_pid=""
 program_pid=""
+marker_pid=""
 cleanup() {
+  [[ -n "$marker_pid" ]] && kill "$marker_pid" 2>/dev/null
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -96,18 +98,45 @@ title="$(xdotool getwindowname "$window")"
 [[ "$title" == *" $caption" ]] || fail "caption is '$title'"
 
 xdotool windowfocus --sync "$window"
-# Points inside the controls, in window pixels.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
+# Points inside the controls, in window pixels. The X server delivers the synthetic events in
+# the order they are sent and the program handles them in that order, so a click needs no
+# pause before the keys that follow it.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 replace_text() {
   click "$1" "$2"
   xdotool key ctrl+a
   xdotool type -- "$3"
 }
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# Reads a box into $box by selecting and copying its text. The clipboard first holds a marker
+# of this read's own, and only a value other than the marker counts: copying an empty box
+# copies nothing, and would otherwise leave an earlier read's value to be found.
+reads=0
+box=""
 read_box() {
+  reads=$((reads + 1))
+  local marker="marker $$ $reads $(date +%s%N)" value=""
+  printf '%s' "$marker" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+  marker_pid=$!
+  for _ in $(seq 50); do
+    [[ "$(clipboard)" == "$marker" ]] && break
+    sleep 0.1
+  done
+  [[ "$(clipboard)" == "$marker" ]] || fail "could not put a marker on the clipboard"
   click "$1" "$2"
   xdotool key ctrl+a ctrl+c
-  sleep 0.2
-  xclip -o -selection clipboard
+  for _ in $(seq 50); do
+    if value="$(clipboard)" && [[ "$value" != "$marker" ]]; then
+      break
+    fi
+    sleep 0.1
+  done
+  # xclip ends once the program owns the clipboard.
+  kill "$marker_pid" 2>/dev/null
+  wait "$marker_pid" 2>/dev/null
+  marker_pid=""
+  [[ "$value" != "$marker" ]] || fail "copying the box at $1,$2 put nothing on the clipboard"
+  box="$value"
 }
 compute() { click 104 172; }
 
@@ -119,15 +148,16 @@ click 196 72
 xdotool key Down Down Down
 replace_text 272 69 3
 compute
-[[ "$(read_box 352 109)" == "2" ]] || fail "result base is not 2"
-exponent="$(read_box 424 85)"
-[[ "$exponent" == "18" ]] || fail "8^2 * 16^3 gave 2^$exponent"
+read_box 352 109
+[[ "$box" == "2" ]] || fail "result base is $box, not 2"
+read_box 424 85
+[[ "$box" == "18" ]] || fail "8^2 * 16^3 gave 2^$box"
 
 # A negative exponent, typed with a leading '-'.
 replace_text 104 69 -3
 compute
-exponent="$(read_box 424 85)"
-[[ "$exponent" == "3" ]] || fail "8^-3 * 16^3 gave 2^$exponent"
+read_box 424 85
+[[ "$box" == "3" ]] || fail "8^-3 * 16^3 gave 2^$box"
 
 # An overflow shows the report; the window survives it with its result unchanged.
 replace_text 104 69 99999
@@ -147,8 +177,8 @@ for _ in $(seq 50); do
 done
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended after the overflow"
 xdotool windowfocus --sync "$window"
-exponent="$(read_box 424 85)"
-[[ "$exponent" == "3" ]] || fail "after the overflow the result reads $exponent"
+read_box 424 85
+[[ "$box" == "3" ]] || fail "after the overflow the result reads $box"
 
 close_program
 
