@@ -1,17 +1,34 @@
-// Feeds arbitrary positions and texts to the calculation and checks its contract: it either
-// throws OverflowError or gives the base "2" and an exponent in -32768..32767 written as plain
-// decimal digits. Anything else escaping ends the run as a crash.
+// Two kinds of input, told apart by the low bit of the first byte.
 //
-// Input: two bytes per position, then the two texts separated by a zero byte. A byte stands
-// for the character of the same code, except 0xFF, which takes the next two bytes as one
-// UTF-16 code unit, so the dictionary's ASCII tokens stay useful and any unit can be reached.
+// Free texts (bit clear): arbitrary positions and texts, checked against the calculation's
+// contract: it either throws OverflowError or gives the base "2" and an exponent in
+// -32768..32767 written as plain decimal digits. The next four bytes are the two positions,
+// then come the two texts separated by a zero byte. A byte stands for the character of the
+// same code, except 0xFF, which takes the next two bytes as one UTF-16 code unit, so the
+// dictionary's ASCII tokens stay useful and any unit can be reached.
+//
+// Built numbers (bit set): the bytes choose two numbers piece by piece (sign, digits, point,
+// exponent, blanks between any two characters, what follows the number) and write each both
+// as a pupil might type it and plainly. The plain form is read by the C library's strtod, the
+// exponent sum is rounded by nearbyint, and the reading and the calculation must agree with
+// them value for value. The program's own reader and rounding are not used for the expected
+// values.
+//
+// Anything else escaping, or a disagreement, ends the run as a crash.
 
+#include <bit>
+#include <cfenv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/power_product.h"
+#include "runtime/numeric_text.h"
 #include "runtime/overflow_error.h"
 
 namespace {
@@ -45,16 +62,13 @@ bool IsPlainInteger16(const std::u16string& text) {
   return value >= -32768 && value <= 32767 && !(text == u"-0");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
+void CheckContract(const std::uint8_t* data, const std::uint8_t* end) {
+  if (end - data < 4) return;
   const auto position1 = static_cast<std::int16_t>(data[0] | (data[1] << 8));
   const auto position2 = static_cast<std::int16_t>(data[2] | (data[3] << 8));
-  const std::uint8_t* cursor = data + 4;
-  const std::uint8_t* end = data + size;
-  const std::u16string text1 = DecodeText(cursor, end);
-  const std::u16string text2 = DecodeText(cursor, end);
+  data += 4;
+  const std::u16string text1 = DecodeText(data, end);
+  const std::u16string text2 = DecodeText(data, end);
 
   try {
     const core::PowerProduct product =
@@ -62,6 +76,242 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (product.base != u"2" || !IsPlainInteger16(product.exponent)) std::abort();
   } catch (const runtime::OverflowError&) {
     // The one failure the contract allows.
+  }
+}
+
+// The input's bytes one at a time; zeros once they run out.
+class ByteSource {
+ public:
+  ByteSource(const std::uint8_t* data, const std::uint8_t* end) : data_(data), end_(end) {}
+  std::uint8_t Take() { return data_ < end_ ? *data_++ : 0; }
+
+ private:
+  const std::uint8_t* data_;
+  const std::uint8_t* end_;
+};
+
+// Writes a text, putting a blank before a character wherever the mask's bit for it is set.
+class TypedText {
+ public:
+  explicit TypedText(std::uint8_t blank_mask) : mask_(blank_mask) {}
+
+  void Put(char16_t c) {
+    constexpr char16_t kBlanks[] = {u' ', u'\t', u'\n'};
+    if ((mask_ >> (count_ % 8)) & 1) text_ += kBlanks[(count_ + mask_) % 3];
+    text_ += c;
+    ++count_;
+  }
+  void Put(std::u16string_view s) {
+    for (char16_t c : s) Put(c);
+  }
+  void Put(std::string_view s) {
+    for (char c : s) Put(static_cast<char16_t>(c));
+  }
+
+  const std::u16string& Text() const { return text_; }
+
+ private:
+  std::uint8_t mask_;
+  unsigned count_ = 0;
+  std::u16string text_;
+};
+
+struct BuiltNumber {
+  std::u16string text;
+  std::optional<double> value;  // nullopt: reading it overflows
+};
+
+std::string Digits(ByteSource& in, std::size_t count, std::string_view alphabet) {
+  std::string digits;
+  for (std::size_t i = 0; i < count; ++i) digits += alphabet[in.Take() % alphabet.size()];
+  return digits;
+}
+
+// Mostly short; now and then up to a thousand digits.
+std::size_t DigitCount(ByteSource& in, bool long_run) {
+  if (!long_run) return in.Take() % 20;
+  const std::size_t high = in.Take();
+  return high * 4 + in.Take() % 4;
+}
+
+// Neither a digit nor a blank, so none of these continues the number before it; "e", "E+"
+// and "d-" are exponent letters with no digit after them.
+constexpr std::u16string_view kStops[] = {
+    u"",  u"x",  u"\r", u"\u00A0", u",",      u"\u044F", u"+",      u"-",
+    u"e", u"E+", u"d-", u".",      u"\uFF15", u"\u0660", u"\u00B9", u"%"};
+
+BuiltNumber BuildDecimal(ByteSource& in) {
+  const std::uint8_t shape = in.Take();
+  TypedText typed(in.Take());
+  std::string plain;
+
+  if (shape & 0x01) {
+    const char sign = (shape & 0x02) ? '-' : '+';
+    typed.Put(sign);
+    plain += sign;
+  }
+  const std::string integer = Digits(in, DigitCount(in, shape & 0x04), "0123456789");
+  typed.Put(integer);
+  plain += integer;
+  std::string fraction;
+  if (shape & 0x08) {
+    fraction = Digits(in, DigitCount(in, shape & 0x04), "0123456789");
+    typed.Put(u'.');
+    typed.Put(fraction);
+    plain += '.' + fraction;
+  }
+  const bool has_digits = !integer.empty() || !fraction.empty();
+  if (shape & 0x10) {
+    typed.Put(static_cast<char16_t>("eEdD"[in.Take() % 4]));
+    std::string exponent;
+    if (shape & 0x20) exponent += (shape & 0x40) ? '-' : '+';
+    const std::string exponent_digits = Digits(in, in.Take() % 8, "0123456789");
+    exponent += exponent_digits;
+    typed.Put(exponent);
+    // Without a digit the letter is not part of the number.
+    if (!exponent_digits.empty()) plain += 'e' + exponent;
+  }
+  typed.Put(kStops[in.Take() % std::size(kStops)]);
+
+  if (!has_digits) return {typed.Text(), 0.0};
+  // The fuzzer never changes the process locale, so strtod reads '.' as the point.
+  char* end = nullptr;
+  const double value = std::strtod(plain.c_str(), &end);
+  if (*end != '\0') {
+    std::fprintf(stderr, "strtod did not take all of %s\n", plain.c_str());
+    std::abort();
+  }
+  if (std::isinf(value)) return {typed.Text(), std::nullopt};
+  return {typed.Text(), value};
+}
+
+BuiltNumber BuildRadix(ByteSource& in) {
+  const std::uint8_t shape = in.Take();
+  TypedText typed(in.Take());
+  const bool hex = shape & 0x01;
+  typed.Put(u'&');
+  typed.Put(hex ? ((shape & 0x02) ? u'H' : u'h') : ((shape & 0x02) ? u'O' : u'o'));
+  const std::string digits =
+      Digits(in, in.Take() % 14, hex ? "0123456789ABCDEFabcdef" : "01234567");
+  typed.Put(digits);
+  typed.Put(hex ? u"G" : u"8");
+
+  if (digits.empty()) return {typed.Text(), 0.0};
+  // At most 14 hex digits: well within what strtoull holds.
+  const unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 8);
+  if (value > 0xFFFF'FFFFULL) return {typed.Text(), std::nullopt};
+  // Four hex digits' worth is a 16-bit two's-complement literal, eight a 32-bit one.
+  if (value <= 0xFFFF) return {typed.Text(), static_cast<std::int16_t>(value)};
+  return {typed.Text(), static_cast<std::int32_t>(value)};
+}
+
+BuiltNumber BuildNumber(ByteSource& in) {
+  return (in.Take() % 8 == 0) ? BuildRadix(in) : BuildDecimal(in);
+}
+
+// Mostly a list's own positions -1..5, sometimes any 16-bit value.
+std::int16_t BuildPosition(ByteSource& in) {
+  const std::uint8_t choice = in.Take();
+  if (choice < 0xF0) return static_cast<std::int16_t>(choice % 7 - 1);
+  const int low = in.Take();
+  return static_cast<std::int16_t>(low | (in.Take() << 8));
+}
+
+std::string Describe(const std::u16string& text) {
+  std::string out = "\"";
+  for (char16_t c : text) {
+    if (c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\') {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+      out += escaped;
+    }
+  }
+  return out + "\"";
+}
+
+[[noreturn]] void Disagree(const char* what, const std::u16string& detail) {
+  std::fprintf(stderr, "%s: %s\n", what, Describe(detail).c_str());
+  std::abort();
+}
+
+void CheckReading(const BuiltNumber& number) {
+  std::optional<double> read;
+  try {
+    read = runtime::ReadNumericText(number.text);
+  } catch (const runtime::OverflowError&) {
+  }
+  if (read.has_value() != number.value.has_value()) {
+    Disagree(read ? "read a number where strtod overflows" : "overflowed where strtod reads",
+             number.text);
+  }
+  // Bit for bit: the sign of a zero included.
+  if (read && std::bit_cast<std::uint64_t>(*read) != std::bit_cast<std::uint64_t>(*number.value)) {
+    std::fprintf(stderr, "read %.17g, strtod %.17g\n", *read, *number.value);
+    Disagree("the reading differs from strtod", number.text);
+  }
+}
+
+// The exponent text the calculation must give, or nullopt for an overflow.
+std::optional<std::u16string> ExpectedExponent(std::int16_t position1, const BuiltNumber& number1,
+                                               std::int16_t position2, const BuiltNumber& number2) {
+  if (position1 == 32767 || position2 == 32767) return std::nullopt;
+  if (!number1.value || !number2.value) return std::nullopt;
+  const double x1 = *number1.value * (position1 + 1);
+  const double x2 = *number2.value * (position2 + 1);
+  const double sum = x1 + x2;
+  if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(sum)) return std::nullopt;
+  const double rounded = std::nearbyint(sum);  // halves to even under FE_TONEAREST
+  if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
+  const std::string digits = std::to_string(static_cast<int>(rounded));
+  return std::u16string(digits.begin(), digits.end());
+}
+
+void CheckAgainstReference(const std::uint8_t* data, const std::uint8_t* end) {
+  ByteSource in(data, end);
+  const std::int16_t position1 = BuildPosition(in);
+  const BuiltNumber number1 = BuildNumber(in);
+  const std::int16_t position2 = BuildPosition(in);
+  const BuiltNumber number2 = BuildNumber(in);
+  CheckReading(number1);
+  CheckReading(number2);
+
+  const std::optional<std::u16string> expected =
+      ExpectedExponent(position1, number1, position2, number2);
+  std::optional<core::PowerProduct> product;
+  try {
+    product = core::ComputePowerProduct(position1, number1.text, position2, number2.text);
+  } catch (const runtime::OverflowError&) {
+  }
+  const std::u16string texts = number1.text + u" | " + number2.text;
+  if (product.has_value() != expected.has_value()) {
+    std::fprintf(stderr, "positions %d and %d\n", position1, position2);
+    Disagree(product ? "no overflow where the reference overflows"
+                     : "an overflow where the reference has none",
+             texts);
+  }
+  if (product && (product->base != u"2" || product->exponent != *expected)) {
+    std::fprintf(stderr, "positions %d and %d\n", position1, position2);
+    Disagree(
+        ("gave 2^" + Describe(product->exponent) + ", expected 2^" + Describe(*expected)).c_str(),
+        texts);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::fesetround(FE_TONEAREST);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  if (data[0] & 1) {
+    CheckAgainstReference(data + 1, data + size);
+  } else {
+    CheckContract(data + 1, data + size);
   }
   return 0;
 }
