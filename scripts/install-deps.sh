@@ -2,8 +2,10 @@
 # Installs the Debian packages that power-product needs and that are not there yet.
 #
 #   scripts/install-deps.sh run    build and open the window
-#   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, validators, ...)
-#   scripts/install-deps.sh ci     the tests plus clang for the fuzzer and dpkg-dev for the .deb
+#   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, validators, ...,
+#                                  and the bg_BG.UTF-8 locale)
+#   scripts/install-deps.sh ci     the tests plus clang and libc++ for the clang, libc++ and
+#                                  fuzzer builds, and dpkg-dev for the .deb
 set -euo pipefail
 
 group="${1:-test}"
@@ -11,7 +13,7 @@ group="${1:-test}"
 # Only what is not pulled in already: qt6-base-dev brings the Qt tools, the platform plugins
 # and fontconfig; libgtest-dev brings GoogleTest's source.
 run_packages=(
-  build-essential cmake ninja-build
+  build-essential cmake ninja-build libfast-float-dev
   qt6-base-dev
   fonts-liberation2
 )
@@ -20,10 +22,11 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool xclip x11-utils libx11-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 file
+  locales
 )
 ci_packages=(
   "${test_packages[@]}"
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev libc++-dev libc++abi-dev
   dpkg-dev
 )
 
@@ -44,15 +47,28 @@ for package in "${wanted[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
   sudo=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The numeric reading is also tested under a locale with a decimal comma.
+has_comma_locale() { locale -a 2>/dev/null | grep -ix 'bg_BG\.utf-\?8' >/dev/null; }
+if [[ "$group" != run ]] && ! has_comma_locale; then
+  echo "Generating the bg_BG.UTF-8 locale"
+  if grep -q '^# *bg_BG.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    # Debian: locale-gen builds what /etc/locale.gen lists.
+    "${sudo[@]}" sed -i 's/^# *\(bg_BG.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    "${sudo[@]}" locale-gen
+  fi
+  # Ubuntu's locale-gen takes the locale's name.
+  has_comma_locale || "${sudo[@]}" locale-gen bg_BG.UTF-8 ||
+    echo "No bg_BG.UTF-8 locale: the comma-locale tests will report themselves skipped"
+fi
