@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, validators, ...,
 #                                  and the bg_BG.UTF-8 locale)
 #   scripts/install-deps.sh ci     the tests plus clang and libc++ for the clang, libc++ and
-#                                  fuzzer builds, and dpkg-dev for the .deb
+#                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it
 set -euo pipefail
 
 group="${1:-test}"
@@ -21,13 +21,13 @@ test_packages=(
   "${run_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool xclip x11-utils libx11-dev
-  desktop-file-utils appstream binutils-mingw-w64-x86-64 file
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 file man-db
   locales
 )
 ci_packages=(
   "${test_packages[@]}"
   clang libclang-rt-dev libc++-dev libc++abi-dev
-  dpkg-dev
+  dpkg-dev lintian
 )
 
 case "$group" in
@@ -56,7 +56,7 @@ if ((${#missing[@]} > 0)); then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update
-  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
 fi
 
 # The numeric reading is also tested under a locale with a decimal comma.

@@ -6,6 +6,9 @@ app_id="$1"
 printf '%s\n' \
   "bin/power-product" \
   "share/applications/$app_id.desktop" \
+  "share/doc/power-product/changelog.gz" \
+  "share/doc/power-product/copyright" \
   "share/icons/hicolor/16x16/apps/$app_id.png" \
   "share/icons/hicolor/32x32/apps/$app_id.png" \
+  "share/man/man1/power-product.1.gz" \
   "share/metainfo/$app_id.metainfo.xml"
