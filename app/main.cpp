@@ -1,20 +1,28 @@
 #include <QApplication>
+#include <optional>
 
+#include "no_display_report.h"
 #include "ui/app_info.h"
 #include "ui/design_font.h"
+#include "ui/destroyed_window_watch.h"
 #include "ui/main_form.h"
+#include "ui/toolkit_translation.h"
 
 int main(int argc, char* argv[]) {
+  std::optional<NoDisplayReport> no_display(std::in_place);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("power-product"));
+  no_display.reset();
+  QApplication::setApplicationName(QString::fromLatin1(ui::kApplicationName));
   QApplication::setApplicationVersion(QString::fromLatin1(ui::kVersion));
   QApplication::setDesktopFileName(QString::fromLatin1(ui::kApplicationId));
 
   ui::UseDesignFontForApplication();
+  ui::UseBulgarianToolkitTexts();
 
   ui::MainForm form;
   form.Form_Load();
   form.show();
+  ui::EndWhenDestroyedFromOutside(&form);
   // Ends, with status 0, when the one window is closed.
   return app.exec();
 }

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include "ui/base_list.h"
+
 namespace ui {
 
 TextBox::TextBox(QLineEdit* single_line) : single_line_(single_line) {}
@@ -47,7 +49,9 @@ QWidget* TextBox::widget() const {
   return single_line_ ? static_cast<QWidget*>(single_line_) : multi_line_;
 }
 
-ListBox::ListBox(QListWidget* list) : list_(list) {}
+ListBox::ListBox(BaseList* list) : list_(list) {}
+
+QListWidget* ListBox::widget() const { return list_; }
 
 runtime::Integer16 ListBox::ListIndex() const {
   const QList<QListWidgetItem*> selected = list_->selectedItems();
@@ -55,13 +59,6 @@ runtime::Integer16 ListBox::ListIndex() const {
                             : static_cast<runtime::Integer16>(list_->row(selected.first()));
 }
 
-void ListBox::SetListIndex(runtime::Integer16 index) {
-  if (index < 0 || index >= list_->count()) {
-    list_->clearSelection();
-    list_->setCurrentRow(-1);
-    return;
-  }
-  list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-}
+void ListBox::SetListIndex(runtime::Integer16 index) { list_->ChooseRow(index); }
 
 }  // namespace ui

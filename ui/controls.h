@@ -11,6 +11,8 @@ class QWidget;
 
 namespace ui {
 
+class BaseList;
+
 // A text box as the form's code sees it: Text and Locked, whichever widget stands behind it.
 class TextBox {
  public:
@@ -37,15 +39,17 @@ class TextBox {
 // A list box as the form's code sees it: ListIndex is the selected position, -1 for none.
 class ListBox {
  public:
-  explicit ListBox(QListWidget* list = nullptr);
+  explicit ListBox(BaseList* list = nullptr);
 
   runtime::Integer16 ListIndex() const;
+  // Out of range (-1 among them) leaves nothing selected; the selected item is scrolled into
+  // view.
   void SetListIndex(runtime::Integer16 index);
 
-  QListWidget* widget() const { return list_; }
+  QListWidget* widget() const;
 
  private:
-  QListWidget* list_;
+  BaseList* list_;
 };
 
 }  // namespace ui

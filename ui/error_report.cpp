@@ -1,17 +1,87 @@
 #include "ui/error_report.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QMessageBox>
 
 #include "runtime/overflow_error.h"
 
 namespace ui {
 
+namespace {
+
+// The report is modal by its own means. Qt drops a close request (the close box,
+// WM_DELETE_WINDOW, a Wayland compositor's close) for a window that a modal window blocks, and
+// forgets it; so the report is not modal to Qt. Instead, while it is up, this holds back the
+// pupil's input to the window, as modality would, and a close request for the window closes
+// the report as well and lets the window close.
+class ReportModality : public QObject {
+ public:
+  ReportModality(QWidget* window, QDialog* report) : window_(window), report_(report) {
+    qApp->installEventFilter(this);
+  }
+  ~ReportModality() override { qApp->removeEventFilter(this); }
+
+  ReportModality(const ReportModality&) = delete;
+  ReportModality& operator=(const ReportModality&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_) {
+      return false;
+    }
+    switch (event->type()) {
+      case QEvent::Close:
+        if (watched == window_) report_->reject();
+        return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        // A click on the window brings the report forward, as a modal report would be.
+        report_->raise();
+        report_->activateWindow();
+        return true;
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::InputMethod:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget* window_;
+  QDialog* report_;
+};
+
+}  // namespace
+
 void ShowErrorReport(QWidget* window, const runtime::OverflowError&) {
   const QString text = QStringLiteral("Грешка по време на изпълнение '%1':\n\nПрепълване")
                            .arg(runtime::OverflowError::kNumber);
   QMessageBox report(QMessageBox::Critical, window->windowTitle(), text, QMessageBox::Ok, window);
   report.setObjectName(QStringLiteral("errorReport"));
-  report.exec();
+
+  // A message box makes itself modal; this one is modal by the means above.
+  report.setWindowModality(Qt::NonModal);
+  const ReportModality modality(window, &report);
+  QEventLoop loop;
+  QObject::connect(&report, &QDialog::finished, &loop, &QEventLoop::quit);
+  report.show();
+  loop.exec(QEventLoop::DialogExec);
 }
 
 }  // namespace ui

@@ -1,10 +1,11 @@
 #include "ui/main_form.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,10 +13,12 @@
 #include "core/power_product.h"
 #include "runtime/overflow_error.h"
 #include "ui/app_info.h"
+#include "ui/base_list.h"
 #include "ui/coloured_button.h"
 #include "ui/design_font.h"
 #include "ui/error_report.h"
 #include "ui/form_description.h"
+#include "ui/readable_colours.h"
 #include "ui/window_icon.h"
 
 namespace ui {
@@ -44,6 +47,19 @@ QRect Geometry(const ControlDescription& control) {
                TwipsToPixels(control.width), TwipsToPixels(control.height));
 }
 
+// A label's caption is one line in the designed width. Where the face at hand is wider than
+// the one designed for (DejaVu Serif against Times New Roman), the caption is set a pixel
+// smaller at a time until it fits, rather than being cut at both ends.
+void FitFontToWidth(QLabel* label) {
+  QFont font = label->font();
+  const int room = label->contentsRect().width();
+  while (font.pixelSize() > 1 &&
+         QFontMetricsF(font).horizontalAdvance(label->text()) > static_cast<qreal>(room)) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  if (font != label->font()) label->setFont(font);
+}
+
 }  // namespace
 
 MainForm::MainForm(QWidget* parent)
@@ -57,13 +73,13 @@ MainForm::MainForm(QWidget* parent)
   setFixedSize(TwipsToPixels(form.client_width), TwipsToPixels(form.client_height));
   setFont(DesignFont());
 
+  // Only the form's own surface takes the design's colour: the boxes on it keep the desktop's
+  // colours, which a dark desktop makes light-on-dark.
   QPalette colours = palette();
   colours.setColor(QPalette::Window, ToQColor(form.back_colour));
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    colours.setColor(role, Qt::black);
-  }
   setPalette(colours);
   setAutoFillBackground(true);
+  box_colours_ = WithReadableBoxColours(colours);
 
   setWindowIcon(WindowIcon());
 
@@ -97,16 +113,21 @@ QWidget* MainForm::AddLabel(const ControlDescription& control) {
   label->setAlignment(HorizontalAlignment(control) | Qt::AlignTop);
   label->setAutoFillBackground(true);
   label->setFocusPolicy(Qt::NoFocus);
+  // Black on the design's fixed label colour, on any desktop.
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(colours);
   label->setText(QString::fromUtf8(control.text));
+  FitFontToWidth(label);
   label1_.at(control.index) = label;
   return label;
 }
 
 QWidget* MainForm::AddListBox(const ControlDescription& control) {
-  auto* list = new QListWidget(this);
+  auto* list = new BaseList(this);
   list->setGeometry(Geometry(control));
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setPalette(box_colours_);
   list->addItems(QString::fromUtf8(control.text).split(QLatin1Char('\n')));
   list1_.at(control.index) = ListBox(list);
   return list;
@@ -124,10 +145,13 @@ QWidget* MainForm::AddTextBox(const ControlDescription& control) {
     box = TextBox(edit);
   } else {
     auto* edit = new QLineEdit(this);
+    // The toolkit's default keeps 32767 characters and drops the rest of a paste unseen.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAlignment(HorizontalAlignment(control) | Qt::AlignVCenter);
     box = TextBox(edit);
   }
   box.widget()->setGeometry(Geometry(control));
+  box.widget()->setPalette(box_colours_);
   box.SetText(QString::fromUtf8(control.text));
   box.SetLocked(control.flags & kReadOnly);
   if (control.array == ControlArray::Text1) {
@@ -144,6 +168,10 @@ QWidget* MainForm::AddPushButton(const ControlDescription& control) {
       new ColouredButton(QString::fromUtf8(control.text), ToQColor(*control.back_colour), this);
   button->setGeometry(Geometry(control));
   button->setAutoDefault(false);
+  // Black on the design's fixed green and red faces, on any desktop.
+  QPalette colours = button->palette();
+  colours.setColor(QPalette::ButtonText, Qt::black);
+  button->setPalette(colours);
   command1_.at(control.index) = button;
   return button;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QWidget>
 #include <array>
 
@@ -51,6 +52,9 @@ class MainForm : public QWidget {
   QWidget* AddListBox(const ControlDescription& control);
   QWidget* AddTextBox(const ControlDescription& control);
   QWidget* AddPushButton(const ControlDescription& control);
+
+  // The desktop's palette with its box colours made readable; every box and list uses it.
+  QPalette box_colours_;
 
   std::array<TextBox, kText1Count> text1_;
   std::array<TextBox, kText2Count> text2_;

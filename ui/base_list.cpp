@@ -1,0 +1,131 @@
+#include "ui/base_list.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// Below this a scroll bar is too thin to hit.
+constexpr int kThinnestScrollBar = 10;
+
+// A vertical scroll bar no wider than its list can spare: the list lays its bar out at the
+// bar's size hint.
+class NarrowScrollBar : public QScrollBar {
+ public:
+  explicit NarrowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+  // True where the width allowed changed.
+  bool SetWidestAllowed(int width) {
+    if (width == widest_) return false;
+    widest_ = width;
+    updateGeometry();
+    return true;
+  }
+
+  QSize sizeHint() const override {
+    QSize hint = QScrollBar::sizeHint();
+    if (widest_ > 0) hint.setWidth(std::min(hint.width(), widest_));
+    return hint;
+  }
+
+ private:
+  int widest_ = 0;
+};
+
+}  // namespace
+
+BaseList::BaseList(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  // A base is short; cutting it to "…" would leave a list of dots.
+  setTextElideMode(Qt::ElideNone);
+  setVerticalScrollBar(new NarrowScrollBar(this));
+}
+
+void BaseList::ChooseRow(int row) {
+  if (row < 0 || row >= count()) {
+    choosing_none_ = true;
+    clearSelection();
+    setCurrentRow(-1);
+    choosing_none_ = false;
+    return;
+  }
+  setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  // The current row may not have changed, and only a change scrolls by itself.
+  scrollToItem(item(row));
+}
+
+// Every gesture that would select picks the base under it alone; gestures that would only
+// deselect (Ctrl+click or Ctrl+Space on the chosen base, a click below the last one) do
+// nothing.
+QItemSelectionModel::SelectionFlags BaseList::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+  const QItemSelectionModel::SelectionFlags asked = QListWidget::selectionCommand(index, event);
+  if (!index.isValid() || asked == QItemSelectionModel::NoUpdate) {
+    return QItemSelectionModel::NoUpdate;
+  }
+  return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+// The guard behind the gestures: whatever else reaches the selection model (an accessibility
+// client, a future gesture) cannot leave the list with no base or with two.
+void BaseList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QListWidget::selectionChanged(selected, deselected);
+  if (choosing_none_) return;
+  const QModelIndexList chosen = selectionModel()->selectedRows();
+  if (chosen.isEmpty() && !deselected.isEmpty()) {
+    selectionModel()->select(deselected.indexes().first(),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  } else if (chosen.size() > 1) {
+    const QModelIndex keep = selected.isEmpty() ? chosen.first() : selected.indexes().first();
+    selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+}
+
+void BaseList::changeEvent(QEvent* event) {
+  QListWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    FitScrollBar();
+  }
+}
+
+void BaseList::resizeEvent(QResizeEvent* event) {
+  QListWidget::resizeEvent(event);
+  FitScrollBar();
+}
+
+void BaseList::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QListWidget::rowsInserted(parent, start, end);
+  FitScrollBar();
+}
+
+// The list keeps its designed width; where the face or the style leaves too little room for
+// the widest base beside the style's scroll bar, the bar gives up the difference.
+void BaseList::FitScrollBar() {
+  if (count() == 0) return;
+  const QFontMetricsF metrics(font());
+  qreal widest_text = 0;
+  for (int row = 0; row < count(); ++row) {
+    // Summed glyph by glyph: a few digits need no shaping, which would cost more at start-up
+    // than the rest of the list.
+    qreal text_width = 0;
+    for (QChar glyph : item(row)->text()) text_width += metrics.horizontalAdvance(glyph);
+    widest_text = std::max(widest_text, text_width);
+  }
+  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  // The item's text starts this far in; its right margin may be spent, as nothing is elided.
+  const int text_margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  const int needed = 2 * frame + text_margin + static_cast<int>(std::ceil(widest_text)) + 1;
+  auto* bar = static_cast<NarrowScrollBar*>(verticalScrollBar());
+  if (bar->SetWidestAllowed(std::max(kThinnestScrollBar, width() - needed))) {
+    // The scroll area lays out its bars when its margins are set.
+    setViewportMargins(0, 0, 0, 0);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+namespace ui {
+
+// WCAG 2's contrast ratio of two colours, from 1 (the same) to 21 (black and white).
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// The least contrast text must have against its background: WCAG's AA for normal text.
+inline constexpr double kReadableContrast = 4.5;
+
+// The colours a text box or list draws with, as matching pairs from the desktop's own palette
+// (text with base, highlighted text with highlight): kept where the pair already reaches
+// kReadableContrast, and otherwise the background (then, if need be, the text) moved away
+// from the other until it does. Never a fixed colour beside a themed one, so dark and
+// high-contrast desktops keep their look.
+QPalette WithReadableBoxColours(QPalette palette);
+
+}  // namespace ui
