@@ -82,7 +82,12 @@ class ReportWatcher : public QObject {
 
  private:
   void Look() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QMessageBox* box = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible() && qobject_cast<QMessageBox*>(window)) {
+        box = static_cast<QMessageBox*>(window);
+      }
+    }
     if (!box) {
       if (deadline_.hasExpired()) timer_.stop();
       return;

@@ -25,7 +25,7 @@ app_id="$(basename "$desktop_entry" .desktop)"
 [[ "$(dpkg-deb -f "$deb" Package)" == "power-product" ]] || fail "package name"
 [[ "$(dpkg-deb -f "$deb" Version)" == "1.00" ]] || fail "version is not 1.00"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dependency in fonts-liberation2 libqt6widgets6 libc6; do
+for dependency in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libc6; do
   grep -q "$dependency" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 [[ -n "$(dpkg-deb -f "$deb" Maintainer)" ]] || fail "no maintainer"

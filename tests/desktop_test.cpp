@@ -1,0 +1,717 @@
+// The window on the desktops a pupil may have: other styles and palettes, other faces and
+// densities (set by the test's environment), the pupil's habits with lists and pastes, and
+// closing the window while its report is up.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QFontInfo>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "ui/coloured_button.h"
+#include "ui/design_font.h"
+#include "ui/main_form.h"
+#include "ui/toolkit_translation.h"
+
+#if __has_include(<X11/Xlib.h>)
+#include "tools/x11/wm_delete_window.h"
+#define POWER_PRODUCT_TEST_X11 1
+#endif
+
+using ui::MainForm;
+
+namespace {
+
+// WCAG 2's relative luminance and contrast ratio, written out here rather than taken from the
+// program, so a slip in the program's formula cannot hide itself.
+double Luminance(QRgb pixel) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) +
+         0.0722 * linear(qBlue(pixel));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What text drawn in an area of a picture looks like: the area's most frequent colour is the
+// background; the pixel that stands out most from it is the text's own colour (the middle of
+// a stem); ink is every pixel that differs visibly from the background.
+struct Ink {
+  QRgb background = 0;
+  QRgb text = 0;
+  QRect extent;  // null where nothing is drawn
+  double contrast() const { return Contrast(text, background); }
+};
+
+Ink InkIn(const QImage& image, const QRect& area) {
+  QHash<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y) & 0xFFFFFF];
+  }
+  Ink ink;
+  int most = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) {
+      most = it.value();
+      ink.background = it.key();
+    }
+  }
+  ink.text = ink.background;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+      const double contrast = Contrast(pixel, ink.background);
+      if (contrast > Contrast(ink.text, ink.background)) ink.text = pixel;
+      if (contrast >= 1.5) ink.extent |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
+}
+
+QString Describe(const Ink& ink) {
+  return QStringLiteral("text %1 on %2: %3:1")
+      .arg(QColor(ink.text).name(), QColor(ink.background).name())
+      .arg(ink.contrast(), 0, 'f', 2);
+}
+
+// A widget's picture in device pixels, with the factor from its logical pixels.
+QImage Picture(QWidget* widget, qreal* scale) {
+  const QPixmap pixmap = widget->grab();
+  *scale = pixmap.devicePixelRatio();
+  return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRect ToDevice(const QRect& logical, qreal scale) {
+  return QRect(std::lround(logical.x() * scale), std::lround(logical.y() * scale),
+               std::lround(logical.width() * scale), std::lround(logical.height() * scale));
+}
+
+// Whether drawn ink is as wide (or tall) as the face's own outline of the text. Hinting makes
+// a face at one and a half or twice the size not quite that much wider, and which way it goes
+// differs by face, so the outline is taken both at the design size, scaled, and at the drawn
+// size. A cut or elided text is short by a glyph or more.
+bool MatchesOutline(int ink, const QFont& design, const QString& text, qreal scale,
+                    Qt::Orientation along, QString* what) {
+  QFont drawn = design;
+  const QImage device(1, 1, QImage::Format_RGB32);
+  drawn.setPointSizeF(design.pixelSize() * scale * 72.0 / device.logicalDpiY());
+  const QRectF scaled = QFontMetricsF(design).tightBoundingRect(text);
+  const QRectF at_size = QFontMetricsF(drawn, &device).tightBoundingRect(text);
+  const double wants[] = {(along == Qt::Horizontal ? scaled.width() : scaled.height()) * scale,
+                          along == Qt::Horizontal ? at_size.width() : at_size.height()};
+  *what += QStringLiteral(", outline %1 or %2").arg(wants[0]).arg(wants[1]);
+  for (double want : wants) {
+    if (std::abs(ink - want) <= 2 + scale) return true;
+  }
+  return false;
+}
+
+// What Qt's GTK 3 platform theme gives with GTK_THEME=Adwaita:dark, read off Qt 6.4.
+QPalette GnomeDarkPalette() {
+  QPalette dark(QColor(0xf0f0f0), QColor(0x323232), QColor(0x4b4b4b), QColor(0x191919),
+                QColor(0x323232), QColor(0xf0f0f0), QColor(0xffffff), QColor(0x242424),
+                QColor(0x323232));
+  dark.setColor(QPalette::Highlight, QColor(0x308cc6));
+  dark.setColor(QPalette::HighlightedText, QColor(0xf0f0f0));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(QPalette::Disabled, role, QColor(0x828282));
+  }
+  return dark;
+}
+
+QLineEdit* LineEdit(MainForm& form, int index) {
+  return qobject_cast<QLineEdit*>(form.Text2(index).widget());
+}
+
+QListWidgetItem* Item(QListWidget* list, const char* base) {
+  return list->findItems(QString::fromLatin1(base), Qt::MatchExactly).value(0);
+}
+
+QPoint CentreOf(QListWidget* list, QListWidgetItem* item) {
+  list->scrollToItem(item);
+  return list->visualItemRect(item).center();
+}
+
+QStringList ChosenBases(QListWidget* list) {
+  QStringList bases;
+  for (const QListWidgetItem* item : list->selectedItems()) bases << item->text();
+  return bases;
+}
+
+// Runs `act` on the visible report once it is up, from inside the report's own event loop;
+// gives up after a few seconds, answering the report so that the test goes on to fail.
+class WhenReportShows : public QObject {
+ public:
+  explicit WhenReportShows(std::function<void(QMessageBox*)> act) : act_(std::move(act)) {
+    deadline_.setRemainingTime(5000);
+    connect(&timer_, &QTimer::timeout, this, &WhenReportShows::Look);
+    timer_.start(10);
+  }
+
+  bool acted = false;
+  bool gave_up = false;
+
+ private:
+  void Look() {
+    QMessageBox* report = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible() && qobject_cast<QMessageBox*>(window)) {
+        report = static_cast<QMessageBox*>(window);
+      }
+    }
+    if (deadline_.hasExpired()) {
+      timer_.stop();
+      gave_up = true;
+      if (report) report->accept();
+      return;
+    }
+    if (!report || acted) return;
+    acted = true;
+    act_(report);
+  }
+
+  std::function<void(QMessageBox*)> act_;
+  QTimer timer_{this};
+  QDeadlineTimer deadline_;
+};
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanup();
+
+  void boxesAreReadable_data();
+  void boxesAreReadable();
+  void basesAreDrawnWhole_data();
+  void basesAreDrawnWhole();
+  void headingIsDrawnWhole();
+  void desktopAsStartedIsReadable();
+
+  void listKeepsOneBase_data();
+  void listKeepsOneBase();
+  void emptiedListIsStillComputedAsBefore();
+  void clearShowsTheChosenBase_data();
+  void clearShowsTheChosenBase();
+  void longPasteIsKeptWhole();
+  void toolkitTextsAreBulgarian();
+  void closingTheWindowClosesTheReport();
+
+ private:
+  // The window under a style and palette, loaded, shown and active.
+  void Open(const QString& style = QString(), const QPalette* palette = nullptr);
+  // Skips the row whose style is not installed here.
+  static bool Installed(const QString& style);
+  void DesktopsTable();
+
+  std::unique_ptr<MainForm> form_;
+  QString started_style_;
+  QPalette started_palette_;
+};
+
+void DesktopTest::initTestCase() {
+  started_style_ = QApplication::style()->name();
+  started_palette_ = QApplication::palette();
+  ui::UseDesignFontForApplication();
+  QVERIFY2(ui::UseBulgarianToolkitTexts(), "Qt's Bulgarian translation (qtbase_bg.qm) is missing");
+
+  // The environment picks the face; say which one, and make sure it is the one asked for.
+  const QString family = QFontInfo(ui::DesignFont()).family();
+  qInfo("design face: %s, scale %s", qPrintable(family), qgetenv("QT_SCALE_FACTOR").constData());
+  const QByteArray expected = qgetenv("POWER_PRODUCT_EXPECT_FACE");
+  if (!expected.isEmpty()) QCOMPARE(family, QString::fromUtf8(expected));
+}
+
+void DesktopTest::cleanup() {
+  form_.reset();
+  QApplication::setStyle(QStyleFactory::create(started_style_));
+  QApplication::setPalette(started_palette_);
+}
+
+void DesktopTest::Open(const QString& style, const QPalette* palette) {
+  if (!style.isEmpty()) {
+    QStyle* made = QStyleFactory::create(style);
+    QVERIFY2(made, qPrintable(style));
+    QApplication::setStyle(made);
+    QApplication::setPalette(palette ? *palette : made->standardPalette());
+  }
+  form_ = std::make_unique<MainForm>();
+  form_->Form_Load();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+bool DesktopTest::Installed(const QString& style) {
+  return QStyleFactory::keys().contains(style, Qt::CaseInsensitive);
+}
+
+// Each of the styles Qt ships here with a light and a dark palette, and the Adwaita styles
+// with their own palettes where they are installed.
+void DesktopTest::DesktopsTable() {
+  QTest::addColumn<QString>("style");
+  QTest::addColumn<bool>("dark");
+  QTest::addColumn<bool>("ownPalette");
+  for (const char* style : {"Fusion", "Windows"}) {
+    QTest::addRow("%s light", style) << style << false << true;
+    QTest::addRow("%s, GNOME dark palette", style) << style << true << false;
+  }
+  QTest::newRow("Adwaita") << "Adwaita" << false << true;
+  QTest::newRow("Adwaita-Dark") << "Adwaita-Dark" << true << true;
+  QTest::newRow("Adwaita-HighContrastInverse") << "Adwaita-HighContrastInverse" << true << true;
+}
+
+void DesktopTest::boxesAreReadable_data() { DesktopsTable(); }
+
+// Every box and list, with its text plain and highlighted, in WCAG's AA contrast, measured on
+// the drawn pixels.
+void DesktopTest::boxesAreReadable() {
+  QFETCH(QString, style);
+  if (!Installed(style)) QSKIP("the style is not installed");
+  QFETCH(bool, dark);
+  QFETCH(bool, ownPalette);
+  const QPalette gnome_dark = GnomeDarkPalette();
+  Open(style, ownPalette ? nullptr : &gnome_dark);
+  if (QTest::currentTestFailed()) return;
+  MainForm& form = *form_;
+  QCOMPARE(Luminance(form.Text2(0).widget()->palette().color(QPalette::Base).rgb()) < 0.2, dark);
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);  // fills the two result boxes
+  form.Text1(0).widget()->setFocus();
+
+  struct Box {
+    const char* name;
+    QWidget* widget;
+  };
+  const QList<Box> boxes = {
+      {"Text2(0)", form.Text2(0).widget()}, {"Text2(1)", form.Text2(1).widget()},
+      {"Text2(2)", form.Text2(2).widget()}, {"Text2(3)", form.Text2(3).widget()},
+      {"Text1(0)", form.Text1(0).widget()}, {"List1(0)", form.List1(0).widget()},
+      {"List1(1)", form.List1(1).widget()}};
+  for (const Box& box : boxes) {
+    qreal scale = 1;
+    const QImage image = Picture(box.widget, &scale);
+    // Inside the frame, clear of the scroll bars.
+    QRect inside = ToDevice(box.widget->rect().adjusted(3, 3, -3, -3), scale);
+    if (auto* list = qobject_cast<QListWidget*>(box.widget)) {
+      // The rows below the chosen one, which is highlighted.
+      const QRect rows = list->viewport()->geometry();
+      const QRect chosen = list->visualItemRect(list->selectedItems().value(0));
+      inside = ToDevice(QRect(rows.left(), rows.top() + chosen.bottom() + 1, rows.width(),
+                              rows.height() - chosen.bottom() - 1),
+                        scale);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box.widget)) {
+      inside = ToDevice(plain->viewport()->geometry(), scale);
+    }
+    const Ink ink = InkIn(image, inside);
+    QVERIFY2(!ink.extent.isNull(), box.name);
+    QVERIFY2(ink.contrast() >= 4.5,
+             qPrintable(QString::fromLatin1(box.name) + ": " + Describe(ink)));
+  }
+
+  // Highlighted: the chosen base, and an exponent selected for copying.
+  for (int a = 0; a < 2; ++a) {
+    QListWidget* list = form.List1(a).widget();
+    qreal scale = 1;
+    const QImage image = Picture(list->viewport(), &scale);
+    const Ink ink =
+        InkIn(image, ToDevice(list->visualItemRect(list->selectedItems().value(0)), scale)
+                         .adjusted(1, 1, -1, -1));
+    QVERIFY2(ink.contrast() >= 4.5, qPrintable(QStringLiteral("chosen base: ") + Describe(ink)));
+  }
+  QLineEdit* exponent = LineEdit(form, 0);
+  exponent->setFocus();
+  exponent->selectAll();
+  qreal scale = 1;
+  const QImage image = Picture(exponent, &scale);
+  // Within the highlight around the one digit, in the middle of the box.
+  const QPoint middle = exponent->rect().center();
+  const Ink ink = InkIn(image, ToDevice(QRect(middle - QPoint(3, 5), QSize(7, 11)), scale));
+  QVERIFY2(ink.contrast() >= 4.5,
+           qPrintable(QStringLiteral("selected exponent: ") + Describe(ink)));
+}
+
+void DesktopTest::basesAreDrawnWhole_data() { DesktopsTable(); }
+
+// Each base, chosen or not, drawn in full in its row: as wide and as tall as the face's own
+// outline of the text, and clear of the list's edge. An elided or clipped base fails one of
+// these.
+void DesktopTest::basesAreDrawnWhole() {
+  QFETCH(QString, style);
+  if (!Installed(style)) QSKIP("the style is not installed");
+  QFETCH(bool, ownPalette);
+  const QPalette gnome_dark = GnomeDarkPalette();
+  Open(style, ownPalette ? nullptr : &gnome_dark);
+  if (QTest::currentTestFailed()) return;
+  MainForm& form = *form_;
+  form.Text1(0).widget()->setFocus();  // no focus frame in the lists
+  QCOMPARE(form.List1(0).widget()->size(), QSize(41, 80));
+
+  for (int a = 0; a < 2; ++a) {
+    QListWidget* list = form.List1(a).widget();
+    for (int row = 0; row < list->count(); ++row) {
+      for (bool chosen : {false, true}) {
+        form.List1(a).SetListIndex(chosen ? row : (row == 0 ? 1 : 0));
+        QListWidgetItem* item = list->item(row);
+        list->scrollToItem(item);
+        qreal scale = 1;
+        const QImage image = Picture(list->viewport(), &scale);
+        // Inside the row, clear of the edges that fractional scales blur into the next row.
+        const int edge = static_cast<int>(std::ceil(scale));
+        const QRect cell = ToDevice(list->visualItemRect(item), scale)
+                               .intersected(QRect(QPoint(), image.size()))
+                               .adjusted(edge, edge, -edge, -edge);
+        const Ink ink = InkIn(image, cell);
+        QString what = QStringLiteral("%1 in List1(%2)%3: ink %4,%5 %6x%7 in %8x%9")
+                           .arg(item->text())
+                           .arg(a)
+                           .arg(chosen ? QStringLiteral(", chosen") : QString())
+                           .arg(ink.extent.x())
+                           .arg(ink.extent.y())
+                           .arg(ink.extent.width())
+                           .arg(ink.extent.height())
+                           .arg(cell.width())
+                           .arg(cell.height());
+        QVERIFY2(!ink.extent.isNull(), qPrintable(what));
+        QVERIFY2(MatchesOutline(ink.extent.width(), list->font(), item->text(), scale,
+                                Qt::Horizontal, &what),
+                 qPrintable(what));
+        QVERIFY2(MatchesOutline(ink.extent.height(), list->font(), item->text(), scale,
+                                Qt::Vertical, &what),
+                 qPrintable(what));
+        QVERIFY2(ink.extent.right() < image.width() - 1, qPrintable(what));
+        QVERIFY2(ink.extent.left() > cell.left(), qPrintable(what));
+        QVERIFY2(ink.extent.top() > cell.top() && ink.extent.bottom() < cell.bottom(),
+                 qPrintable(what));
+      }
+    }
+  }
+}
+
+// The heading, in its designed width, not cut at either end whatever the face.
+void DesktopTest::headingIsDrawnWhole() {
+  Open();
+  QLabel* heading = form_->Label1(0);
+  QCOMPARE(heading->size(), QSize(305, 25));
+  qreal scale = 1;
+  const QImage image = Picture(heading, &scale);
+  const Ink ink = InkIn(image, QRect(QPoint(), image.size()));
+  const QString what = QStringLiteral("ink from %1 to %2 of %3, face %4 at %5 px")
+                           .arg(ink.extent.left())
+                           .arg(ink.extent.right())
+                           .arg(image.width())
+                           .arg(QFontInfo(heading->font()).family())
+                           .arg(heading->font().pixelSize());
+  QVERIFY2(ink.extent.left() > 0 && ink.extent.right() < image.width() - 1, qPrintable(what));
+  QString why = what;
+  QVERIFY2(MatchesOutline(ink.extent.width(), heading->font(), heading->text(), scale,
+                          Qt::Horizontal, &why),
+           qPrintable(why));
+  QVERIFY2(ink.extent.top() > 0 && ink.extent.bottom() < image.height() - 1, qPrintable(what));
+  // Black on the design's label colour, whatever the desktop.
+  QCOMPARE(QColor(ink.background), QColor(0xFF, 0xC0, 0x80));
+  QCOMPARE(QColor(ink.text), QColor(Qt::black));
+}
+
+// Whatever style and palette the desktop itself gave (a GNOME dark theme through Qt's GTK 3
+// platform theme, when the test is started under it), the boxes are readable and the form's
+// own colours are the design's.
+void DesktopTest::desktopAsStartedIsReadable() {
+  Open();
+  MainForm& form = *form_;
+  if (qEnvironmentVariableIsSet("POWER_PRODUCT_EXPECT_DARK")) {
+    QVERIFY2(Luminance(QApplication::palette().color(QPalette::Base).rgb()) < 0.2,
+             "the desktop's dark palette did not load");
+  }
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  form.Text1(0).widget()->setFocus();
+  for (int index : {0, 3}) {
+    QWidget* box = form.Text2(index).widget();
+    qreal scale = 1;
+    const QImage image = Picture(box, &scale);
+    const Ink ink = InkIn(image, ToDevice(box->rect().adjusted(3, 3, -3, -3), scale));
+    QVERIFY2(ink.contrast() >= 4.5, qPrintable(Describe(ink)));
+  }
+  qreal scale = 1;
+  const QImage whole = Picture(&form, &scale);
+  auto at = [&](int x, int y) {
+    return QColor(whole.pixel(QPoint(std::lround(x * scale), std::lround(y * scale))));
+  };
+  QCOMPARE(at(4, 330), QColor(0xC0, 0xC0, 0xFF));    // the form
+  QCOMPARE(at(52, 164), QColor(0x00, 0xFF, 0x00));   // Изчисли
+  QCOMPARE(at(260, 164), QColor(0xFF, 0x00, 0x00));  // Изчисти
+  const Ink caption = InkIn(whole, ToDevice(QRect(70, 165, 70, 15), scale));
+  QCOMPARE(QColor(caption.text), QColor(Qt::black));
+}
+
+// Gestures that, in a plain list, leave no base or two; each row: the gesture, on which
+// base, and the one base chosen afterwards, empty where any one will do (the list starts
+// with "8" chosen).
+void DesktopTest::listKeepsOneBase_data() {
+  QTest::addColumn<QString>("gesture");
+  QTest::addColumn<QString>("on");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("ctrl+click the chosen base") << "ctrl+click"
+                                              << "8"
+                                              << "8";
+  QTest::newRow("ctrl+click another base") << "ctrl+click"
+                                           << "32"
+                                           << "32";
+  QTest::newRow("shift+click another base") << "shift+click"
+                                            << "32"
+                                            << "32";
+  QTest::newRow("shift+click the chosen base") << "shift+click"
+                                               << "8"
+                                               << "8";
+  QTest::newRow("ctrl+space on the chosen base") << "ctrl+space"
+                                                 << "8"
+                                                 << "8";
+  QTest::newRow("ctrl+down, then ctrl+space") << "ctrl+down ctrl+space"
+                                              << "8"
+                                              << "16";
+  QTest::newRow("space on the chosen base") << "space"
+                                            << "8"
+                                            << "8";
+  QTest::newRow("ctrl+a") << "ctrl+a"
+                          << "8"
+                          << "8";
+  QTest::newRow("right click another base") << "right click"
+                                            << "4"
+                                            << "4";
+  QTest::newRow("drag out below the list") << "drag out"
+                                           << "8"
+                                           << "";
+  QTest::newRow("drag onto another base") << "drag"
+                                          << "16"
+                                          << "16";
+}
+
+void DesktopTest::listKeepsOneBase() {
+  QFETCH(QString, gesture);
+  QFETCH(QString, on);
+  QFETCH(QString, after);
+  Open();
+  QListWidget* list = form_->List1(0).widget();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CentreOf(list, Item(list, "8")));
+  QCOMPARE(ChosenBases(list), QStringList{"8"});
+  QListWidgetItem* target = Item(list, on.toLatin1().constData());
+  const QPoint at = CentreOf(list, target);
+  QWidget* viewport = list->viewport();
+
+  if (gesture == "ctrl+click") {
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at);
+  } else if (gesture == "shift+click") {
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, at);
+  } else if (gesture == "ctrl+space") {
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+  } else if (gesture == "ctrl+down ctrl+space") {
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(ChosenBases(list).size(), 1);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+  } else if (gesture == "space") {
+    QTest::keyClick(list, Qt::Key_Space);
+  } else if (gesture == "ctrl+a") {
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  } else if (gesture == "right click") {
+    QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+  } else if (gesture.startsWith("drag")) {
+    const QPoint from = CentreOf(list, Item(list, "8"));
+    const QPoint to = gesture == "drag out" ? QPoint(from.x(), viewport->height() + 20)
+                                            : list->visualItemRect(Item(list, "16")).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+      QTest::mouseMove(viewport, from + (to - from) * step / 4);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+  } else {
+    QFAIL(qPrintable(gesture));
+  }
+  if (after.isEmpty()) {
+    // The chosen base follows the drag, as in any list; still one.
+    QCOMPARE(ChosenBases(list).size(), 1);
+    QCOMPARE(form_->List1(0).ListIndex(), list->row(list->selectedItems().first()));
+    return;
+  }
+  QCOMPARE(ChosenBases(list), QStringList{after});
+  QCOMPARE(form_->List1(0).ListIndex(), list->row(Item(list, after.toLatin1().constData())));
+}
+
+// The pupil's case: "8" chosen, Ctrl+clicked, then "Изчисли": 8^1 * 2^1 is 2^4. And code
+// may still leave a list without a base, position -1, which the calculation counts as no
+// factor at all.
+void DesktopTest::emptiedListIsStillComputedAsBefore() {
+  Open();
+  MainForm& form = *form_;
+  QListWidget* list = form.List1(0).widget();
+  const QPoint eight = CentreOf(list, Item(list, "8"));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, eight);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, eight);
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(form.Text2(3).Text(), QStringLiteral("4"));
+
+  form.List1(0).SetListIndex(-1);
+  QCOMPARE(form.List1(0).ListIndex(), -1);
+  QVERIFY(list->selectedItems().isEmpty());
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(form.Text2(3).Text(), QStringLiteral("1"));
+  form.List1(0).SetListIndex(3);
+  QCOMPARE(ChosenBases(list), QStringList{"16"});
+}
+
+// The list scrolled away from the chosen "2" (wheel or scroll bar), then "Изчисти": the "2" is
+// back in sight, drawn highlighted.
+void DesktopTest::clearShowsTheChosenBase_data() {
+  QTest::addColumn<bool>("wheel");
+  QTest::newRow("wheel") << true;
+  QTest::newRow("scroll bar") << false;
+}
+
+void DesktopTest::clearShowsTheChosenBase() {
+  QFETCH(bool, wheel);
+  Open();
+  MainForm& form = *form_;
+  for (int a = 0; a < 2; ++a) {
+    QListWidget* list = form.List1(a).widget();
+    QCOMPARE(ChosenBases(list), QStringList{"2"});
+    QScrollBar* bar = list->verticalScrollBar();
+    if (wheel) {
+      const QPoint at = list->viewport()->rect().center();
+      QWheelEvent scroll(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -360),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(list->viewport(), &scroll);
+    } else {
+      // The page below the handle, near the bar's bottom end.
+      for (int click = 0; click < 3; ++click) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 20));
+      }
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(!list->viewport()->rect().intersects(list->visualItemRect(list->item(0))));
+  }
+
+  QTest::mouseClick(form.Command1(1), Qt::LeftButton);
+
+  for (int a = 0; a < 2; ++a) {
+    QListWidget* list = form.List1(a).widget();
+    QCOMPARE(ChosenBases(list), QStringList{"2"});
+    const QRect two = list->visualItemRect(list->item(0));
+    QVERIFY2(list->viewport()->rect().contains(two), qPrintable(QString::number(two.top())));
+    qreal scale = 1;
+    const QImage image = Picture(list->viewport(), &scale);
+    const QRgb highlight = list->palette().color(QPalette::Highlight).rgb() & 0xFFFFFF;
+    const Ink ink = InkIn(image, ToDevice(two, scale).adjusted(1, 1, -1, -1));
+    QCOMPARE(QColor(ink.background), QColor(highlight));
+  }
+}
+
+// 99 999 zeros and a 5, pasted into an exponent box, are all kept and read as 5.
+void DesktopTest::longPasteIsKeptWhole() {
+  Open();
+  MainForm& form = *form_;
+  const QString pasted = QString(99999, QLatin1Char('0')) + QLatin1Char('5');
+  QApplication::clipboard()->setText(pasted);
+  QLineEdit* box = LineEdit(form, 0);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(form.Text2(0).Text().size(), 100000);
+  QCOMPARE(form.Text2(0).Text(), pasted);
+  QTest::keyClicks(box, QStringLiteral("1"));
+  QCOMPARE(form.Text2(0).Text().size(), 100001);
+
+  form.Text2(0).SetText(pasted);
+  form.Text2(1).SetText(QStringLiteral("0"));
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(form.Text2(2).Text(), QStringLiteral("2"));
+  QCOMPARE(form.Text2(3).Text(), QStringLiteral("5"));
+}
+
+// The toolkit's own texts in Bulgarian under the test's locale (German or C): a text box's
+// context menu and the report's button.
+void DesktopTest::toolkitTextsAreBulgarian() {
+  Open();
+  MainForm& form = *form_;
+  QLineEdit* box = LineEdit(form, 0);
+  QContextMenuEvent right_click(QContextMenuEvent::Mouse, box->rect().center(),
+                                box->mapToGlobal(box->rect().center()));
+  QApplication::sendEvent(box, &right_click);
+  QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+  auto* menu = static_cast<QMenu*>(QApplication::activePopupWidget());
+  QStringList menu_texts;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) menu_texts << action->text().split(QLatin1Char('\t')).first();
+  }
+  menu->close();
+  QCOMPARE(menu_texts, QStringList({"&Отмяна", "По&втаряне", "&Изрязване", "&Копиране",
+                                    "&Поставяне", "Изтриване", "Избиране на всичко"}));
+
+  QString button_text;
+  WhenReportShows report([&button_text](QMessageBox* shown) {
+    button_text = shown->button(QMessageBox::Ok)->text();
+    shown->accept();
+  });
+  form.Text2(0).SetText(QStringLiteral("32767"));
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QVERIFY(report.acted);
+  QCOMPARE(button_text.remove(QLatin1Char('&')), QStringLiteral("Добре"));
+}
+
+// With the overflow report up, the window system's close request for the window (the close
+// box, WM_DELETE_WINDOW) closes the report and the window, and so ends the program.
+void DesktopTest::closingTheWindowClosesTheReport() {
+#ifdef POWER_PRODUCT_TEST_X11
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    QSKIP("needs a window system that sends close requests: run under X11");
+  }
+  Open();
+  MainForm& form = *form_;
+  QPointer<QMessageBox> report_seen;
+  const WId window = form.winId();
+  WhenReportShows report([&report_seen, window](QMessageBox* shown) {
+    report_seen = shown;
+    Display* display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    QVERIFY(SendWmDeleteWindow(display, static_cast<::Window>(window)));
+    XCloseDisplay(display);
+  });
+  form.Text2(0).SetText(QStringLiteral("32767"));
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+
+  QVERIFY(report.acted);
+  QVERIFY2(!report.gave_up, "the report stayed up after the close request");
+  QVERIFY(report_seen.isNull() || !report_seen->isVisible());
+  // Closed, as the close box closes it; the real-window test sees the program end with 0.
+  QVERIFY(!form.isVisible());
+  for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!window->isVisible());
+#else
+  QSKIP("built without X11");
+#endif
+}
+
+QTEST_MAIN(DesktopTest)
+#include "desktop_test.moc"

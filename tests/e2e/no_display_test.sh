@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Starts the program where no window can be opened: no display at all, an X display that
+# nobody serves, a Wayland display that nobody serves. Each time it must print one line of its
+# own on standard error and exit with status 1, not abort.
+#
+#   no_display_test.sh PROGRAM
+set -uo pipefail
+
+program="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# An X display number with no server behind it.
+free_display=99
+while [[ -e "/tmp/.X11-unix/X$free_display" || -e "/tmp/.X$free_display-lock" ]]; do
+  free_display=$((free_display + 1))
+done
+mkdir -m 700 "$work/runtime"
+
+check() {
+  local what="$1"
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$@" \
+    "$program" >"$work/out" 2>"$work/err" </dev/null
+  local status=$?
+  [[ "$status" == "1" ]] || fail "$what: exit status $status, stderr: $(cat "$work/err")"
+  [[ ! -s "$work/out" ]] || fail "$what: wrote to standard output: $(cat "$work/out")"
+  [[ "$(wc -l <"$work/err")" == "1" ]] || fail "$what: not one line on stderr: $(cat "$work/err")"
+  grep -q '^power-product: .*дисплей' "$work/err" || fail "$what: the line is: $(cat "$work/err")"
+}
+
+check "no display"
+check "DISPLAY=:$free_display, no server" DISPLAY=":$free_display"
+check "Wayland display with no compositor" WAYLAND_DISPLAY=nobody-here QT_QPA_PLATFORM=wayland
+echo "PASS: with no display the program says so in one line and exits with status 1:"
+echo "      $(cat "$work/err")"
