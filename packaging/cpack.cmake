@@ -1,5 +1,6 @@
 # The Debian package. Its version is the project's; its dependencies are read off the
-# binary, plus the font that stands in for Times New Roman with Cyrillic glyphs.
+# binary, plus the font that stands in for Times New Roman with Cyrillic glyphs and Qt's own
+# Bulgarian texts (the menus and buttons the toolkit draws), which the program loads.
 set(CPACK_PACKAGE_NAME power-product)
 set(CPACK_PACKAGE_VENDOR "${POWER_PRODUCT_PUBLISHER_ADDRESS}")
 set(CPACK_PACKAGE_CONTACT "${POWER_PRODUCT_MAINTAINER}")
@@ -18,7 +19,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${POWER_PRODUCT_PUBLISHER_ADDRESS}/")
 
 set(CPACK_GENERATOR DEB)

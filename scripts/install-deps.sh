@@ -11,11 +11,14 @@ set -euo pipefail
 group="${1:-test}"
 
 # Only what is not pulled in already: qt6-base-dev brings the Qt tools, the platform plugins
-# and fontconfig; libgtest-dev brings GoogleTest's source.
+# and fontconfig; libgtest-dev brings GoogleTest's source. qt6-translations-l10n holds Qt's
+# own Bulgarian texts; the tests add weston and Qt's Wayland plugin, Qt's GTK 3 platform theme
+# (GNOME's dark theme) and the Adwaita styles.
 run_packages=(
   build-essential cmake ninja-build libfast-float-dev
   qt6-base-dev
   fonts-liberation2
+  qt6-translations-l10n
 )
 test_packages=(
   "${run_packages[@]}"
@@ -23,6 +26,7 @@ test_packages=(
   xvfb xdotool xclip x11-utils libx11-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 file man-db
   locales
+  weston qt6-wayland qt6-gtk-platformtheme adwaita-qt6
 )
 ci_packages=(
   "${test_packages[@]}"
