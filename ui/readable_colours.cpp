@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace ui {
 
@@ -46,21 +45,12 @@ void MakeReadable(QPalette& palette, QPalette::ColorGroup group, QPalette::Color
   QColor text = palette.color(group, text_role);
   QColor background = palette.color(group, background_role);
   if (ContrastRatio(text, background) >= kReadableContrast) return;
-  background = AwayFrom(background, text);
-  if (ContrastRatio(text, background) < kAdjustedContrast) text = AwayFrom(text, background);
+  // The text first, so the box keeps the desktop's surface; where the text is already black or
+  // white, the background.
+  text = AwayFrom(text, background);
+  if (ContrastRatio(text, background) < kAdjustedContrast) background = AwayFrom(background, text);
   palette.setColor(group, text_role, text);
   palette.setColor(group, background_role, background);
-}
-
-// Some styles draw an unfocused list's text in the inactive colour on the active base: the
-// text of each group must also read on the other group's background.
-void MakeReadableAcross(QPalette& palette, QPalette::ColorGroup text_group,
-                        QPalette::ColorGroup background_group, QPalette::ColorRole text_role,
-                        QPalette::ColorRole background_role) {
-  const QColor background = palette.color(background_group, background_role);
-  const QColor text = palette.color(text_group, text_role);
-  if (ContrastRatio(text, background) >= kReadableContrast) return;
-  palette.setColor(text_group, text_role, AwayFrom(text, background));
 }
 
 }  // namespace
@@ -73,16 +63,11 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 
 QPalette WithReadableBoxColours(QPalette palette) {
   // A disabled box needs no reading; the program never disables one.
-  constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive};
-  constexpr std::pair<QPalette::ColorRole, QPalette::ColorRole> kPairs[] = {
-      {QPalette::Text, QPalette::Base}, {QPalette::HighlightedText, QPalette::Highlight}};
-  for (const auto& [text, background] : kPairs) {
-    for (QPalette::ColorGroup group : kGroups) MakeReadable(palette, group, text, background);
-    for (QPalette::ColorGroup text_group : kGroups) {
-      for (QPalette::ColorGroup background_group : kGroups) {
-        MakeReadableAcross(palette, text_group, background_group, text, background);
-      }
-    }
+  // Adwaita draws an unfocused list's text in the inactive colour even in the active window:
+  // both groups are made readable.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    MakeReadable(palette, group, QPalette::Text, QPalette::Base);
+    MakeReadable(palette, group, QPalette::HighlightedText, QPalette::Highlight);
   }
   return palette;
 }

@@ -13,7 +13,7 @@ inline constexpr double kReadableContrast = 4.5;
 
 // The colours a text box or list draws with, as matching pairs from the desktop's own palette
 // (text with base, highlighted text with highlight): kept where the pair already reaches
-// kReadableContrast, and otherwise the background (then, if need be, the text) moved away
+// kReadableContrast, and otherwise the text (then, if need be, the background) moved away
 // from the other until it does. Never a fixed colour beside a themed one, so dark and
 // high-contrast desktops keep their look.
 QPalette WithReadableBoxColours(QPalette palette);
