@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QHash>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -445,6 +447,9 @@ void DesktopTest::desktopAsStartedIsReadable() {
   Open();
   MainForm& form = *form_;
   if (qEnvironmentVariableIsSet("POWER_PRODUCT_EXPECT_DARK")) {
+    const QString theme = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                          QStringLiteral("/platformthemes/libqgtk3.so");
+    if (!QFileInfo::exists(theme)) QSKIP("Qt's GTK 3 platform theme is not installed");
     QVERIFY2(Luminance(QApplication::palette().color(QPalette::Base).rgb()) < 0.2,
              "the desktop's dark palette did not load");
   }
