@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "no_display_report.h"
+#include "ui/accessibility_bus.h"
 #include "ui/app_info.h"
 #include "ui/design_font.h"
 #include "ui/destroyed_window_watch.h"
@@ -9,6 +10,7 @@
 #include "ui/toolkit_translation.h"
 
 int main(int argc, char* argv[]) {
+  ui::JoinAccessibilityBusWhenAvailable();
   std::optional<NoDisplayReport> no_display(std::in_place);
   QApplication app(argc, argv);
   no_display.reset();

@@ -12,6 +12,7 @@
 
 #include "core/power_product.h"
 #include "runtime/overflow_error.h"
+#include "ui/accessibility.h"
 #include "ui/app_info.h"
 #include "ui/base_list.h"
 #include "ui/coloured_button.h"
@@ -67,6 +68,8 @@ MainForm::MainForm(QWidget* parent)
               // A fixed single border: a close box and no minimise or maximise box.
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  InstallAccessibility();
+
   const FormDescription& form = MainFormDescription();
   setWindowTitle(QString::fromUtf8(kPublisherAddress) + QLatin1Char(' ') +
                  QString::fromUtf8(form.caption));
@@ -253,6 +256,17 @@ void MainForm::DispatchClick(runtime::Integer16 index) {
     Command1_Click(index);
   } catch (const runtime::OverflowError& error) {
     ShowErrorReport(this, error);
+    return;
+  }
+  AnnounceOutcome(index);
+}
+
+// The result boxes change out of the reader's sight, away from the focused button.
+void MainForm::AnnounceOutcome(runtime::Integer16 index) {
+  if (index == 0) {
+    Announce(Text2(2).Text() + QStringLiteral(" на степен ") + Text2(3).Text());
+  } else if (index == 1) {
+    Announce(QStringLiteral("Въведените данни и резултатите са изтрити"));
   }
 }
 

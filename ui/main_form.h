@@ -43,6 +43,8 @@ class MainForm : public QWidget {
   // Stands in for the runtime's event dispatch: the one place a run-time error is caught,
   // reported, and survived.
   void DispatchClick(runtime::Integer16 index);
+  // Tells a screen reader what a click did.
+  void AnnounceOutcome(runtime::Integer16 index);
 
   void BuildFromDescription();
   // Each creates the control, places it, fills it, files it in its array and gives back its

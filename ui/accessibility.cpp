@@ -1,0 +1,116 @@
+#include "ui/accessibility.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include "ui/accessible_list.h"
+#include "ui/accessible_text_box.h"
+#include "ui/accessible_window.h"
+#include "ui/atspi_property_change.h"
+
+namespace ui {
+
+namespace {
+
+QAccessibleInterface* ProgramInterface(const QString& class_name, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  // The class names at which Qt's own factory would answer for these widgets.
+  if (class_name == QLatin1String("QLineEdit")) {
+    return new AccessibleLineEdit(static_cast<QLineEdit*>(widget));
+  }
+  if (class_name == QLatin1String("QPlainTextEdit")) {
+    return new AccessiblePlainTextEdit(static_cast<QPlainTextEdit*>(widget));
+  }
+  if (class_name == QLatin1String("QListWidget")) {
+    return new AccessibleList(static_cast<QListWidget*>(widget));
+  }
+  // A plain widget as a top-level window would be a "filler"; dialogs have their own class.
+  if (class_name == QLatin1String("QWidget") && widget->isWindow()) {
+    return new AccessibleWindow(widget);
+  }
+  return nullptr;
+}
+
+QAccessible::UpdateHandler previous_handler = nullptr;
+void CorrectEvent(QAccessibleEvent* event);
+
+void Deliver(QAccessibleEvent* event) {
+  if (previous_handler) {
+    previous_handler(event);
+    return;
+  }
+  if (SendPropertyChange(event)) return;
+  // Qt hands an event to the platform bridge only while no handler is installed.
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&CorrectEvent);
+}
+
+// Every event Qt sends passes here on its way to the reader.
+void CorrectEvent(QAccessibleEvent* event) {
+  // The bridge ignores model changes, and Qt has already told the table about them; passing
+  // them on again would tell it twice.
+  if (event->type() == QAccessible::TableModelChanged) return;
+
+  auto* widget = qobject_cast<QWidget*>(event->object());
+  if (widget && IsHiddenInWindow(widget)) return;
+
+  if (auto* list = qobject_cast<QListWidget*>(widget);
+      list && event->type() == QAccessible::Focus) {
+    // Qt moves the focus to a list's current item whenever code changes it, wherever the
+    // keyboard focus is.
+    if (!list->hasFocus()) return;
+    // Focus entering the list goes to its current item, as the arrow keys move it.
+    if (event->child() < 0 && list->currentRow() >= 0) {
+      QAccessibleEvent item(list, QAccessible::Focus);
+      item.setChild(list->currentRow());
+      Deliver(&item);
+      return;
+    }
+  }
+  Deliver(event);
+}
+
+// The control whose description carries the last announcement.
+QPointer<QWidget> announcer;
+
+void WithdrawAnnouncement() {
+  if (!announcer) return;
+  QWidget* widget = announcer;
+  announcer = nullptr;
+  widget->setAccessibleDescription(QString());
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  QAccessible::installFactory(&ProgramInterface);
+  previous_handler = QAccessible::installUpdateHandler(&CorrectEvent);
+}
+
+void Announce(const QString& text) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return;
+  static const bool watching = [] {
+    // An announcement belongs to the moment: once the focus moves on, the control that
+    // carried it no longer describes itself with it.
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+      if (announcer && announcer != now) WithdrawAnnouncement();
+    });
+    return true;
+  }();
+  Q_UNUSED(watching);
+  if (announcer && announcer != focus) WithdrawAnnouncement();
+  announcer = focus;
+  focus->setAccessibleDescription(text);
+}
+
+}  // namespace ui
