@@ -10,7 +10,7 @@
 #include "ui/accessible_list.h"
 #include "ui/accessible_text_box.h"
 #include "ui/accessible_window.h"
-#include "ui/atspi_property_change.h"
+#include "ui/atspi_bridge.h"
 
 namespace ui {
 
@@ -94,6 +94,7 @@ void InstallAccessibility() {
   installed = true;
   QAccessible::installFactory(&ProgramInterface);
   previous_handler = QAccessible::installUpdateHandler(&CorrectEvent);
+  CorrectWindowRelativeExtents();
 }
 
 void Announce(const QString& text) {

@@ -61,6 +61,13 @@ class AccessiblePlainTextEdit : public QAccessibleWidget,
  public:
   explicit AccessiblePlainTextEdit(QPlainTextEdit* edit);
 
+  // The text is the whole of the box for a reader. Its viewport and scroll-bar holders would
+  // be fillers, and the viewport, whose focus the box takes, would claim the focus as well.
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
   QString text(QAccessible::Text t) const override;
   void setText(QAccessible::Text t, const QString& text) override;
   QAccessible::State state() const override;
