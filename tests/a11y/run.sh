@@ -37,4 +37,4 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
 export NO_AT_BRIDGE=1 # the test's own GTK-free client needs no bridge of its own
 
 cd "$here"
-dbus-run-session -- "$python" "$here/$script" "$program" 2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' >&2)
+dbus-run-session -- "$python" "$here/$script" "$program" 2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' -e 'QSpiApplication::keyEventError' >&2)
