@@ -2,8 +2,8 @@
 # Installs the Debian packages that power-product needs and that are not there yet.
 #
 #   scripts/install-deps.sh run    build and open the window
-#   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, validators, ...,
-#                                  and the bg_BG.UTF-8 locale)
+#   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, validators,
+#                                  Orca, ..., and the bg_BG.UTF-8 locale)
 #   scripts/install-deps.sh ci     the tests plus clang and libc++ for the clang, libc++ and
 #                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it
 set -euo pipefail
@@ -27,6 +27,9 @@ test_packages=(
   desktop-file-utils appstream binutils-mingw-w64-x86-64 file man-db
   locales
   weston qt6-wayland qt6-gtk-platformtheme adwaita-qt6
+  # The screen-reader tests: a private session bus, the accessibility bus and Orca, which
+  # brings the bus's Python client (python3-gi, gir1.2-atspi-2.0) and at-spi2-core with it.
+  dbus-daemon orca
 )
 ci_packages=(
   "${test_packages[@]}"

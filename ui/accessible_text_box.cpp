@@ -38,7 +38,7 @@ QString WholeTextAttributes(const QWidget* box, Qt::Alignment alignment, int cha
   add(QLatin1StringView("font-family"),
       QLatin1Char('"') + EscapedAttribute(QFontInfo(font).family()) + QLatin1Char('"'));
   add(QLatin1StringView("font-size"),
-      QString::number(qRound(font.pointSizeF())) + QLatin1String("pt"));
+      QString::number(qRound(QFontInfo(font).pointSizeF())) + QLatin1String("pt"));
   add(QLatin1StringView("font-weight"),
       QLatin1StringView(font.weight() > QFont::Normal ? "bold" : "normal"));
   add(QLatin1StringView("font-style"),

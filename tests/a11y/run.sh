@@ -3,7 +3,7 @@
 # with the accessibility bus, private settings folders and nothing shared with the desktop.
 #
 #   tests/a11y/run.sh atspi_test.py|orca_test.py PROGRAM
-# Exits 77 (skipped) where the tools are missing.
+# Exits 77 (skipped) where the tools are missing, except in CI.
 set -euo pipefail
 
 script="$1"
@@ -23,6 +23,11 @@ if [[ "$script" == orca_test.py ]] && ! command -v orca >/dev/null 2>&1; then
   missing+=(orca)
 fi
 if ((${#missing[@]})); then
+  # CI installs them all (scripts/install-deps.sh), so there a missing tool is a fault.
+  if [[ "${CI:-}" == true ]]; then
+    echo "FAIL: missing ${missing[*]}"
+    exit 1
+  fi
   echo "SKIP: missing ${missing[*]}"
   exit 77
 fi

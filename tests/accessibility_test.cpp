@@ -1,0 +1,274 @@
+// The window's accessible interfaces, through Qt's own accessibility API on the offscreen
+// platform. The events a reader receives need the accessibility bus and are checked, with the
+// same tree seen by a real client, in tests/a11y/.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "ui/coloured_button.h"
+#include "ui/main_form.h"
+
+using ui::MainForm;
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object);
+}
+
+QLineEdit* LineEdit(MainForm& form, int index) {
+  return qobject_cast<QLineEdit*>(form.Text2(index).widget());
+}
+
+QList<QAccessibleInterface*> Children(QAccessibleInterface* parent) {
+  QList<QAccessibleInterface*> children;
+  for (int i = 0; i < parent->childCount(); ++i) children << parent->child(i);
+  return children;
+}
+
+// Every object of the window's tree that says it has the focus.
+QStringList Focused(QAccessibleInterface* root) {
+  QStringList focused;
+  if (root->state().focused) focused << root->text(QAccessible::Name);
+  for (QAccessibleInterface* child : Children(root)) focused << Focused(child);
+  return focused;
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void windowIsAFrameOfTheShownControls();
+  void boxValueIsOneAttributeRun_data();
+  void boxValueIsOneAttributeRun();
+  void readOnlyBoxesRefuseEveryEdit_data();
+  void readOnlyBoxesRefuseEveryEdit();
+  void exponentBoxesAreEditable();
+  void characterPlacesFollowTheText();
+  void assignmentLinesAreTheWrappedLines();
+  void onlyTheKeyboardFocusIsFocused();
+  void focusEnteringAListGoesToItsBase();
+  void clicksAreAnnounced_data();
+  void clicksAreAnnounced();
+
+ private:
+  std::unique_ptr<MainForm> form_;
+};
+
+void AccessibilityTest::init() {
+  form_ = std::make_unique<MainForm>();
+  form_->Form_Load();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void AccessibilityTest::cleanup() { form_.reset(); }
+
+void AccessibilityTest::windowIsAFrameOfTheShownControls() {
+  QAccessibleInterface* window = Accessible(form_.get());
+  QCOMPARE(window->role(), QAccessible::Window);
+  const QList<QAccessibleInterface*> children = Children(window);
+  QCOMPARE(children.size(), 15);
+  QStringList names;
+  for (QAccessibleInterface* child : children) {
+    names << child->text(QAccessible::Name);
+    QCOMPARE(window->indexOfChild(child), names.size() - 1);
+    QCOMPARE(child->parent(), window);
+  }
+  QVERIFY(names.contains(QStringLiteral("Задание")));
+  QVERIFY(!names.contains(QStringLiteral("Афоризъм")));
+  QCOMPARE(window->indexOfChild(Accessible(form_->Text1(1).widget())), -1);
+}
+
+void AccessibilityTest::boxValueIsOneAttributeRun_data() {
+  QTest::addColumn<int>("box");
+  QTest::addColumn<QString>("value");
+  QTest::newRow("one digit") << 0 << "2";
+  QTest::newRow("two digits") << 0 << "18";
+  QTest::newRow("a result") << 3 << "32767";
+  QTest::newRow("empty") << 1 << "";
+}
+
+void AccessibilityTest::boxValueIsOneAttributeRun() {
+  QFETCH(int, box);
+  QFETCH(QString, value);
+  form_->Text2(box).SetText(value);
+  QAccessibleTextInterface* text = Accessible(form_->Text2(box).widget())->textInterface();
+  QVERIFY(text);
+  QCOMPARE(text->characterCount(), value.size());
+  for (int offset = 0; offset <= value.size(); ++offset) {
+    int start = -2;
+    int end = -2;
+    const QString attributes = text->attributes(offset, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, int(value.size()));
+    QVERIFY2(attributes.contains(QStringLiteral("font-size:12pt;")), qPrintable(attributes));
+  }
+  int start = 0;
+  int end = 0;
+  text->attributes(int(value.size()) + 1, &start, &end);
+  QCOMPARE(start, -1);
+  QCOMPARE(end, -1);
+}
+
+void AccessibilityTest::readOnlyBoxesRefuseEveryEdit_data() {
+  QTest::addColumn<QString>("control");
+  QTest::newRow("result base") << "Text2_2";
+  QTest::newRow("result exponent") << "Text2_3";
+  QTest::newRow("assignment") << "Text1_0";
+}
+
+void AccessibilityTest::readOnlyBoxesRefuseEveryEdit() {
+  QFETCH(QString, control);
+  form_->Command1(0)->click();  // the result boxes then hold text
+  auto* widget = form_->findChild<QWidget*>(control);
+  QAccessibleInterface* box = Accessible(widget);
+  const QString before = box->text(QAccessible::Value);
+  QVERIFY(!before.isEmpty());
+
+  QVERIFY(box->state().readOnly);
+  QVERIFY(!box->state().editable);
+  QVERIFY(!box->editableTextInterface());
+  box->setText(QAccessible::Value, QStringLiteral("99"));
+  QCOMPARE(box->text(QAccessible::Value), before);
+  // Through the interface even where a client kept it from before.
+  auto* editable = dynamic_cast<QAccessibleEditableTextInterface*>(box);
+  QVERIFY(editable);
+  editable->replaceText(0, 1, QStringLiteral("7"));
+  editable->insertText(0, QStringLiteral("7"));
+  editable->deleteText(0, 1);
+  QCOMPARE(box->text(QAccessible::Value), before);
+}
+
+void AccessibilityTest::exponentBoxesAreEditable() {
+  QAccessibleInterface* box = Accessible(LineEdit(*form_, 0));
+  QVERIFY(box->state().editable);
+  QVERIFY(!box->state().readOnly);
+  QAccessibleEditableTextInterface* editable = box->editableTextInterface();
+  QVERIFY(editable);
+  editable->replaceText(0, 1, QStringLiteral("18"));
+  QCOMPARE(form_->Text2(0).Text(), QStringLiteral("18"));
+  editable->insertText(2, QStringLiteral("5"));
+  editable->deleteText(0, 1);
+  QCOMPARE(form_->Text2(0).Text(), QStringLiteral("85"));
+  box->setText(QAccessible::Value, QStringLiteral("3"));
+  QCOMPARE(form_->Text2(0).Text(), QStringLiteral("3"));
+}
+
+// A reader's mouse and review follow the characters where they are drawn.
+void AccessibilityTest::characterPlacesFollowTheText() {
+  form_->Text2(3).SetText(QStringLiteral("32767"));
+  QLineEdit* edit = LineEdit(*form_, 3);
+  edit->repaint();  // a reader asks where the text is drawn
+  QAccessibleTextInterface* text = Accessible(edit)->textInterface();
+  const QRect box(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+  int previous_right = box.left();
+  for (int offset = 0; offset < 5; ++offset) {
+    const QRect character = text->characterRect(offset);
+    QVERIFY2(box.contains(character), qPrintable(QString::number(offset)));
+    QVERIFY(character.left() >= previous_right - 1);
+    previous_right = character.right();
+    QCOMPARE(text->offsetAtPoint(character.center()), offset);
+  }
+  QVERIFY(text->characterRect(5).isNull());
+
+  QAccessibleTextInterface* assignment = Accessible(form_->Text1(0).widget())->textInterface();
+  const QRect first = assignment->characterRect(0);
+  QVERIFY(
+      QRect(form_->Text1(0).widget()->mapToGlobal(QPoint(0, 0)), form_->Text1(0).widget()->size())
+          .contains(first));
+  QCOMPARE(assignment->offsetAtPoint(first.center()), 0);
+}
+
+void AccessibilityTest::assignmentLinesAreTheWrappedLines() {
+  QAccessibleTextInterface* text = Accessible(form_->Text1(0).widget())->textInterface();
+  const QString heading = QStringLiteral("Основа и степенен показател");
+  int start = -1;
+  int end = -1;
+  QCOMPARE(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end), heading);
+  QCOMPARE(start, 0);
+  QCOMPARE(end, int(heading.size()));
+  // The second paragraph is wider than the box: its first line ends before the paragraph does.
+  const QString line = text->textAfterOffset(3, QAccessible::LineBoundary, &start, &end);
+  QCOMPARE(start, int(heading.size()) + 1);
+  QVERIFY2(line.startsWith(QStringLiteral("Да се състави проект")), qPrintable(line));
+  const QString paragraph = text->textAtOffset(start, QAccessible::ParagraphBoundary, &start, &end);
+  QVERIFY2(paragraph.size() > line.size() && paragraph.startsWith(line), qPrintable(line));
+  QCOMPARE(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end), heading);
+  QCOMPARE(text->characterCount(), 494 - 9);  // the box keeps one character a line break
+}
+
+void AccessibilityTest::onlyTheKeyboardFocusIsFocused() {
+  QAccessibleInterface* window = Accessible(form_.get());
+  QCOMPARE(QApplication::focusWidget(), form_->Text1(0).widget());
+  QCOMPARE(Focused(window), QStringList{QStringLiteral("Задание")});
+
+  QListWidget* list = form_->List1(1).widget();
+  list->setFocus();
+  QCOMPARE(Focused(window), QStringList{QStringLiteral("2")});
+  QCOMPARE(Accessible(list)->focusChild(), Accessible(list)->child(0));
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(Focused(window), QStringList{QStringLiteral("4")});
+
+  form_->Command1(1)->setFocus();
+  QCOMPARE(Focused(window), QStringList{QStringLiteral("Изчисти")});
+  QVERIFY(!Accessible(list)->focusChild());
+  QVERIFY(Accessible(list)->child(1)->state().selected);
+}
+
+void AccessibilityTest::focusEnteringAListGoesToItsBase() {
+  QListWidget* list = form_->List1(0).widget();
+  form_->List1(0).SetListIndex(2);
+  QTest::keyClick(form_->Text1(0).widget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), list);
+  QAccessibleInterface* focused = Accessible(list)->focusChild();
+  QVERIFY(focused);
+  QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("8"));
+  QCOMPARE(focused->role(), QAccessible::ListItem);
+  QCOMPARE(Accessible(list)->indexOfChild(focused), 2);
+  QVERIFY(focused->state().focused && focused->state().selected);
+  QVERIFY(!Accessible(list)->state().focused);
+}
+
+void AccessibilityTest::clicksAreAnnounced_data() {
+  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("exponent");
+  QTest::addColumn<QString>("announcement");
+  QTest::newRow("Изчисли") << 0 << "3"
+                           << "2 на степен 4";
+  QTest::newRow("Изчисти") << 1 << "3"
+                           << "Въведените данни и резултатите са изтрити";
+}
+
+void AccessibilityTest::clicksAreAnnounced() {
+  QFETCH(int, button);
+  QFETCH(QString, exponent);
+  QFETCH(QString, announcement);
+  form_->Text2(0).SetText(exponent);
+  QWidget* pressed = form_->Command1(button);
+  pressed->setFocus();
+  QTest::keyClick(pressed, Qt::Key_Space);
+
+  QAccessibleInterface* focus = Accessible(pressed);
+  QCOMPARE(focus->text(QAccessible::Description), announcement);
+  QCOMPARE(QApplication::focusWidget(), pressed);
+
+  // Once the focus moves on, the button no longer describes itself with it.
+  LineEdit(*form_, 1)->setFocus();
+  QCOMPARE(focus->text(QAccessible::Description), QString());
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
