@@ -7,7 +7,7 @@
 set -euo pipefail
 
 script="$1"
-program="$2"
+program="$(realpath "$2")"
 here="$(cd "$(dirname "$0")" && pwd)"
 python=/usr/bin/python3
 
