@@ -231,10 +231,11 @@ def check_attribute_runs(frame):
           "the assignment's attribute run at 5 is %d..%d of %d" % (start, end, count))
 
 
-def check_opening_focus(app, program):
-    program.focus_window()
-    wait_for(lambda: focused_objects(app), 10, "a focused object after the window opens")
-    pump(0.2)
+def check_opening_focus(app, keyboard):
+    keyboard.focus.clear()
+    keyboard.program.focus_window()
+    keyboard.focus.wait(lambda kind, source, detail, data: detail == 1, 10,
+                        "the focus to arrive when the window is activated")
     check_focus(app, "text", "Задание")
 
 
@@ -281,8 +282,8 @@ def check_clear_announcement(app, frame, keyboard):
           "the announcement was %r" % (event[3],))
     wait_for(lambda: text_of(control(frame, "text", "Степенен показател 1")) == "", 10,
              "the entries to be cleared")
-    pump(0.2)
-    # Clearing puts the first list back on "2" without taking the focus from the button.
+    # Clearing puts the first list back on "2" without taking the focus from the button. Any
+    # focus event it sent came before the announcement, which is sent last.
     moved = [describe(source) for kind, source, detail, data in keyboard.focus.seen if detail]
     check(not moved, "clearing moved the focus to %s" % moved)
     check_focus(app, "push button", "Изчисти")
@@ -319,7 +320,7 @@ def test(path):
         run("the never-shown box is not exposed", check_hidden_box, app)
         run("read-only boxes do not claim to be editable", check_read_only_claims, frame)
         run("read-only boxes refuse edits", check_read_only, frame)
-        run("one focused object when the window opens", check_opening_focus, app, program)
+        run("one focused object when the window opens", check_opening_focus, app, keyboard)
         run("focus entering a list goes to its chosen base", check_list_entry, app, keyboard)
         run("the result is announced after Изчисли", check_compute_announcement, app, frame,
             keyboard)
