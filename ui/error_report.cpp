@@ -81,7 +81,12 @@ void ShowErrorReport(QWidget* window, const runtime::OverflowError&) {
   QEventLoop loop;
   QObject::connect(&report, &QDialog::finished, &loop, &QEventLoop::quit);
   report.show();
+  // The keyboard, and with it a screen reader, goes to the report at once, with or without a
+  // window manager to hand it over.
+  report.activateWindow();
   loop.exec(QEventLoop::DialogExec);
+  // And back to the window once the report is dismissed, unless the window is closing.
+  if (window->isVisible()) window->activateWindow();
 }
 
 }  // namespace ui

@@ -155,11 +155,32 @@ def test(path):
         orca.mark()
         program.key("space")
         orca.wait_to_say("Въведените данни и резултатите са изтрити")
+
+        # An overflow: the report is spoken, and once it is dismissed the window goes on.
+        for name in ("Изчисли push button", "Основа на резултата read only text",
+                     "Степенен показател 2 text"):
+            orca.mark()
+            program.key("shift+Tab")
+            orca.wait_to_say(name)
+        program.key(*"99999")
+        for name in ("Основа на резултата read only text", "Изчисли push button"):
+            orca.mark()
+            program.key("Tab")
+            orca.wait_to_say(name)
+        orca.mark()
+        program.key("space")
+        # The report's text is one utterance over several log lines; its first line will do.
+        orca.wait_for_line(
+            lambda line: "SPEECH OUTPUT: 'Грешка по време на изпълнение '6':" in line, 20,
+            "Orca to speak the overflow report")
+        orca.mark()
+        program.key("Return")
+        orca.wait_to_say("Изчисли push button")
     finally:
         if orca:
             orca.close()
         program.close()
-    print("PASS: Orca speaks the window, the chosen bases, whole values and both announcements")
+    print("PASS: Orca speaks the window, the chosen bases, whole values, both announcements and the\n      overflow report")
     print("1 passed, 0 failed")
 
 
