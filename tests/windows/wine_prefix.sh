@@ -1,0 +1,33 @@
+# Sourced by the Wine test scripts. A private Wine prefix, and the folders a MinGW-built
+# program's DLLs are found in; nothing here touches ~/.wine.
+
+# Windows paths for the compiler's runtime DLLs (libstdc++, libgcc_s, winpthread), joined
+# for WINEPATH. Wine maps the Linux root as drive Z:.
+mingw_runtime_winepath() {
+  local compiler=x86_64-w64-mingw32-g++-posix dll dirs=()
+  for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    dirs+=("Z:$(dirname "$("$compiler" -print-file-name="$dll")")")
+  done
+  local IFS=';'
+  echo "${dirs[*]}"
+}
+
+# use_wine_prefix DIR: exports the environment every Wine command of the caller shares.
+use_wine_prefix() {
+  export WINEPREFIX="$1"
+  # Wine's own chatter would drown the program's output.
+  export WINEDEBUG="${WINEDEBUG:--all}"
+  # Without this Wine offers to download Mono and Gecko, which nothing here needs.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64
+}
+
+# make_wine_prefix: makes the prefix named by WINEPREFIX unless it is there already.
+# Tests run side by side take turns.
+make_wine_prefix() {
+  mkdir -p "$WINEPREFIX"
+  (
+    flock 8
+    [[ -f "$WINEPREFIX/system.reg" ]] || wineboot -i >"$WINEPREFIX/wineboot.log" 2>&1
+  ) 8>"$WINEPREFIX/.lock"
+}
