@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Builds power-product for 64-bit Windows on Debian, and lays out what a Windows machine needs:
+#
+#   dist/power-product-1.00-win64/       power-product.exe beside its DLLs and Qt plugins
+#   dist/power-product-1.00-win64.zip    the same folder, zipped
+#
+# Debian has no Qt for Windows, so Qt's own source (apt-get source qt6-base, the version of the
+# installed host Qt) is cross-built once, with only what the program needs, and kept in a cache
+# outside the build tree, named after a hash of what went into it; later runs reuse it. The
+# first build takes about ten minutes on a dozen cores, most of an hour on two.
+#
+#   bash scripts/build-windows.sh [--no-tests] [--installer]
+#     --no-tests    skip the test programs (GoogleTest for Windows is then not built)
+#     --installer   also make dist/power-product-1.00-win64-setup.exe with NSIS
+#
+# Environment:
+#   POWER_PRODUCT_CACHE   the cache folder (default ${XDG_CACHE_HOME:-~/.cache}/power-product)
+#   WINDOWS_BUILD_DIR     the program's cross build tree (default build-windows)
+#   JOBS                  parallel jobs (default: every core this process may use)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_root="$PWD"
+
+with_tests=ON
+installer=no
+for arg in "$@"; do
+  case "$arg" in
+    --no-tests) with_tests=OFF ;;
+    --installer) installer=yes ;;
+    *)
+      echo "usage: $0 [--no-tests] [--installer]" >&2
+      exit 2
+      ;;
+  esac
+done
+
+triplet=x86_64-w64-mingw32
+toolchain="$source_root/cmake/mingw-w64-x86_64.cmake"
+cache="${POWER_PRODUCT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/power-product}"
+build_dir="${WINDOWS_BUILD_DIR:-build-windows}"
+jobs="${JOBS:-$(nproc)}"
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo=(sudo)
+fi
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 "$@"
+}
+
+# --- Tools ----------------------------------------------------------------------------------
+packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  cmake ninja-build perl dpkg-dev
+  qt6-base-dev qt6-base-dev-tools
+)
+[[ $with_tests == ON ]] && packages+=(googletest)
+[[ $installer == yes ]] && packages+=(nsis)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  apt_get update
+  apt_get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# --- Qt's source ----------------------------------------------------------------------------
+# The Windows Qt must be the host Qt's version exactly: the build runs the host's moc, rcc and
+# uic on its sources.
+qt_source_version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
+qt_version="${qt_source_version%%+*}"
+
+has_deb_src() {
+  local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+  local file
+  for file in "${files[@]}"; do
+    [[ -f $file ]] || continue
+    # One-line format ("deb-src URI bookworm main") or deb822 ("Types: deb deb-src").
+    if grep -Eq '^[[:space:]]*deb-src[[:space:]].*[[:space:]]bookworm[[:space:]].*main' "$file"; then
+      return 0
+    fi
+    if awk 'BEGIN { RS = ""; IGNORECASE = 1 }
+            /(^|\n)Types:[^\n]*deb-src/ && /(^|\n)Suites:[^\n]*bookworm([[:space:]]|$)/ &&
+            /(^|\n)Components:[^\n]*main/ && !/(^|\n)Enabled:[[:space:]]*no/ { found = 1 }
+            END { exit !found }' "$file"; then
+      return 0
+    fi
+  done
+  return 1
+}
+
+# --- The Windows Qt, built once -------------------------------------------------------------
+qt_features_off=(
+  network sql printsupport xml concurrent testlib
+  # Not in Debian's source package (removed as non-free or bundled elsewhere).
+  tabletevent direct2d
+  # In 6.4.2 the DirectWrite font database is compiled only together with direct2d.
+  directwrite3
+)
+qt_configure_flags=(
+  -release -shared
+  -platform win32-g++ -qt-host-path /usr
+  -nomake tests -nomake examples
+  -no-opengl -no-dbus -no-icu -no-libjpeg
+  -qt-zlib -qt-pcre -qt-libpng -qt-freetype -qt-harfbuzz -qt-doubleconversion
+)
+for feature in "${qt_features_off[@]}"; do
+  qt_configure_flags+=("-no-feature-$feature")
+done
+qt_cmake_flags=(
+  -G Ninja
+  "-DCMAKE_TOOLCHAIN_FILE=$toolchain"
+  -DQT_HOST_PATH=/usr
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+)
+compiler_version="$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
+qt_key="$({
+  echo "qt6-base $qt_source_version"
+  echo "g++-mingw-w64-x86-64-posix $compiler_version"
+  printf '%s\n' "${qt_configure_flags[@]}" -- "${qt_cmake_flags[@]/#-DCMAKE_TOOLCHAIN_FILE=*/}"
+  echo "install --strip"
+  cat "$toolchain"
+} | sha256sum | cut -c1-12)"
+qt_prefix="$cache/qt-$qt_version-win64-$qt_key"
+
+mkdir -p "$cache"
+# Two builds sharing the cache wait for each other instead of building the same Qt twice.
+exec 9>"$cache/.lock"
+flock 9
+
+if [[ -f "$qt_prefix/.complete" ]]; then
+  echo "=== Qt $qt_version for Windows: reusing $qt_prefix ==="
+else
+  echo "=== Qt $qt_version for Windows: building into $qt_prefix ==="
+  if ! has_deb_src; then
+    echo "Adding the bookworm source archive to apt's sources"
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
+      'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/bookworm-src.sources >/dev/null
+  fi
+  if ! apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $qt_source_version"; then
+    apt_get update
+  fi
+  work="$cache/work-qt-$qt_key"
+  rm -rf "$work" "$qt_prefix"
+  mkdir -p "$work/build"
+  # apt drops root for the download; the folder must be open to its user.
+  chmod 755 "$work"
+  (cd "$work" && apt-get source -q "qt6-base=$qt_source_version")
+  qt_source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
+  start=$SECONDS
+  (cd "$work/build" &&
+    "$qt_source/configure" -prefix "$qt_prefix" "${qt_configure_flags[@]}" -- "${qt_cmake_flags[@]}")
+  cmake --build "$work/build" --parallel "$jobs"
+  cmake --install "$work/build" --strip
+  echo "Built in $((SECONDS - start)) s"
+  touch "$qt_prefix/.complete"
+  rm -rf "$work"
+fi
+
+# --- GoogleTest for Windows, from Debian's source --------------------------------------------
+prefix_path="$qt_prefix"
+if [[ $with_tests == ON ]]; then
+  gtest_version="$(dpkg-query -W -f='${Version}' googletest)"
+  gtest_key="$({
+    echo "googletest $gtest_version"
+    echo "g++-mingw-w64-x86-64-posix $compiler_version"
+    cat "$toolchain"
+  } | sha256sum | cut -c1-12)"
+  gtest_prefix="$cache/googletest-win64-$gtest_key"
+  if [[ ! -f "$gtest_prefix/.complete" ]]; then
+    echo "=== GoogleTest for Windows: building into $gtest_prefix ==="
+    rm -rf "$gtest_prefix" "$cache/work-googletest"
+    cmake -S /usr/src/googletest -B "$cache/work-googletest" -G Ninja \
+      "-DCMAKE_TOOLCHAIN_FILE=$toolchain" -DCMAKE_BUILD_TYPE=Release \
+      "-DCMAKE_INSTALL_PREFIX=$gtest_prefix" -DBUILD_GMOCK=OFF
+    cmake --build "$cache/work-googletest" --parallel "$jobs"
+    cmake --install "$cache/work-googletest"
+    touch "$gtest_prefix/.complete"
+    rm -rf "$cache/work-googletest"
+  fi
+  prefix_path="$prefix_path;$gtest_prefix"
+fi
+flock -u 9
+
+# --- The program ----------------------------------------------------------------------------
+echo "=== power-product for Windows ==="
+# Afresh each time, so a Qt with another hash is not missed for the one found before.
+cmake --fresh -S . -B "$build_dir" -G Ninja \
+  "-DCMAKE_TOOLCHAIN_FILE=$toolchain" \
+  "-DCMAKE_PREFIX_PATH=$prefix_path" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DPOWER_PRODUCT_BENCH=OFF \
+  "-DBUILD_TESTING=$with_tests"
+cmake --build "$build_dir" --parallel "$jobs"
+
+# --- dist/ ----------------------------------------------------------------------------------
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")"
+name="power-product-$version-win64"
+rm -rf "dist/$name" "dist/$name.zip"
+cmake --install "$build_dir" --prefix "dist/$name" --strip
+(cd dist && cmake -E tar cf "$name.zip" --format=zip "$name")
+echo "Made dist/$name/ and dist/$name.zip"
+
+if [[ $installer == yes ]]; then
+  (cd "$build_dir" && cpack -G NSIS -B "$source_root/dist/nsis")
+  mv "dist/nsis/$name-setup.exe" dist/
+  rm -rf dist/nsis
+  echo "Made dist/$name-setup.exe"
+fi
