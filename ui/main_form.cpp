@@ -65,9 +65,12 @@ void FitFontToWidth(QLabel* label) {
 
 MainForm::MainForm(QWidget* parent)
     : QWidget(parent,
-              // A fixed single border: a close box and no minimise or maximise box.
+              // A fixed single border: a close box and no minimise or maximise box. On
+              // Windows a fixed size alone still gets a sizing frame, which a window manager
+              // may maximise; the dialog frame has none.
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                  Qt::MSWindowsFixedSizeDialogHint) {
   InstallAccessibility();
 
   const FormDescription& form = MainFormDescription();
