@@ -6,6 +6,7 @@
 #                                  Orca, ..., and the bg_BG.UTF-8 locale)
 #   scripts/install-deps.sh ci     the tests plus clang and libc++ for the clang, libc++ and
 #                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it
+#   scripts/install-deps.sh windows   Wine and the tools the Windows build's tests use
 set -euo pipefail
 
 group="${1:-test}"
@@ -36,13 +37,19 @@ ci_packages=(
   clang libclang-rt-dev libc++-dev libc++abi-dev
   dpkg-dev lintian
 )
+# What the Windows build's tests need beside what scripts/build-windows.sh installs itself.
+windows_packages=(
+  wine wine64 openbox icoutils
+  xvfb xauth xdotool xclip x11-utils binutils-mingw-w64-x86-64
+)
 
 case "$group" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   ci) wanted=("${ci_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|test|ci]" >&2
+    echo "usage: $0 [run|test|ci|windows]" >&2
     exit 2
     ;;
 esac
