@@ -97,14 +97,23 @@ done
 [[ -n "$window" ]] || fail "no window appeared: $(cat "$work/program.log")"
 
 window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# The client area's top left corner on the screen.
+window_origin() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+                                END {print x, y}'
+}
 size="$(window_size)"
 [[ "$size" == "473x345" ]] || fail "the client area is $size, not 473x345"
 title="$(xdotool getwindowname "$window")"
 [[ "$title" == *" $caption" ]] || fail "caption is '$title'"
 
-# A double click on the title bar is the window manager's maximise.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove "$((X + 150))" "$((Y - 8))" click --repeat 2 --delay 100 1
+# A double click on the title bar, just above the client area, is openbox's maximise.
+read -r x y < <(window_origin)
+xdotool mousemove "$((x + 150))" "$((y - 10))"
+frame="$(xwininfo -tree -id "$window" | awk '/Parent window id:/ {print $4}')"
+under="$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')"
+[[ "$((under))" == "$((frame))" ]] || fail "the pointer is not on the window's frame"
+xdotool click --repeat 2 --delay 100 1
 sleep 1
 size="$(window_size)"
 [[ "$size" == "473x345" ]] || fail "a maximise request made the window $size"
