@@ -23,6 +23,23 @@ for tool in wine wineboot wineserver Xvfb openbox xdotool xclip xprop xwininfo; 
 done
 source "$(dirname "$0")/wine_prefix.sh"
 
+# The folder holds the program and what it loads, and nothing else: a DLL missing from it
+# would be missing on a pupil's machine too, and a style plugin missing goes unnoticed.
+expected="libgcc_s_seh-1.dll
+libstdc++-6.dll
+libwinpthread-1.dll
+platforms/qwindows.dll
+power-product.exe
+Qt6Core.dll
+Qt6Gui.dll
+Qt6Widgets.dll
+styles/qwindowsvistastyle.dll"
+found="$(cd "$dist" && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f)"
+[[ "$found" == "$(LC_ALL=C sort -f <<<"$expected")" ]] || {
+  echo "FAIL: $dist holds:" "$found"
+  exit 1
+}
+
 work="$(mktemp -d)"
 xvfb_pid=""
 wm_pid=""
@@ -134,7 +151,8 @@ replace_text() {
 # marker put there first, so a value left from before cannot pass.
 copy_from() {
   local marker="marker-$RANDOM-$RANDOM" text=""
-  printf '%s' "$marker" | xclip -i -selection clipboard
+  # xclip stays to serve the marker until the clipboard is taken; not on the captured output.
+  printf '%s' "$marker" | xclip -i -selection clipboard >/dev/null 2>&1
   xdotool key ctrl+c
   for _ in $(seq 50); do
     text="$(xclip -o -selection clipboard 2>/dev/null)"
