@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows build from its folder under Wine, in Xvfb with a window manager, and uses
-# it as a pupil would: checks the window's client size and that a maximise request leaves it
-# alone, picks bases and types exponents, presses "Изчисли" and reads the result back
+# it as a pupil would: checks the window's client size, its face, and that a maximise request
+# leaves it alone, picks bases and types exponents, presses "Изчисли" and reads the result back
 # through the clipboard, provokes the overflow report and reads it, dismisses it and computes
 # again, then closes the window and expects status 0.
 #
@@ -99,7 +99,10 @@ make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/win
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /t REG_SZ \
   /d 'Liberation Serif' /f >"$work/reg.log" 2>&1 || fail "reg add: $(cat "$work/reg.log")"
 
-wine "$dist/power-product.exe" >"$work/program.log" 2>&1 &
+# Qt's font log tells which face answered; Wine passes on QT_* variables only as WINEQT_*, and
+# a GUI program's log reaches stderr only when forced.
+WINEQT_LOGGING_RULES="qt.qpa.fonts=true" WINEQT_FORCE_STDERR_LOGGING=1 \
+  wine "$dist/power-product.exe" >"$work/program.log" 2>&1 &
 program_pid=$!
 window=""
 find_window() {
@@ -123,6 +126,9 @@ size="$(window_size)"
 [[ "$size" == "473x345" ]] || fail "the client area is $size, not 473x345"
 title="$(xdotool getwindowname "$window")"
 [[ "$title" == *" $caption" ]] || fail "caption is '$title'"
+# The window's 12 point face, 16 pixels high.
+grep -q 'QWindowsFontEngine "Times New Roman" -16' "$work/program.log" ||
+  fail "the window's font is not Times New Roman at 16 px: $(grep FontEngine "$work/program.log")"
 
 # A double click on the title bar, just above the client area, is openbox's maximise.
 read -r x y < <(window_origin)
