@@ -83,7 +83,7 @@ has_deb_src() {
     if grep -Eq '^[[:space:]]*deb-src[[:space:]].*[[:space:]]bookworm[[:space:]].*main' "$file"; then
       return 0
     fi
-    if awk 'BEGIN { RS = ""; IGNORECASE = 1 }
+    if awk 'BEGIN { RS = "" }
             /(^|\n)Types:[^\n]*deb-src/ && /(^|\n)Suites:[^\n]*bookworm([[:space:]]|$)/ &&
             /(^|\n)Components:[^\n]*main/ && !/(^|\n)Enabled:[[:space:]]*no/ { found = 1 }
             END { exit !found }' "$file"; then
