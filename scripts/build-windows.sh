@@ -10,7 +10,7 @@
 # first build takes about ten minutes on a dozen cores, most of an hour on two.
 #
 #   bash scripts/build-windows.sh [--no-tests] [--installer]
-#     --no-tests    skip the test programs (GoogleTest for Windows is then not built)
+#     --no-tests    leave out the test programs (and GoogleTest for Windows)
 #     --installer   also make dist/power-product-1.00-win64-setup.exe with NSIS
 #
 # Environment:
@@ -52,7 +52,7 @@ apt_get() {
 packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   cmake ninja-build perl dpkg-dev
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools libfast-float-dev
 )
 [[ $with_tests == ON ]] && packages+=(googletest)
 [[ $installer == yes ]] && packages+=(nsis)
@@ -162,33 +162,21 @@ else
   rm -rf "$work"
 fi
 
-# --- GoogleTest for Windows, from Debian's source --------------------------------------------
-prefix_path="$qt_prefix"
-if [[ $with_tests == ON ]]; then
-  gtest_version="$(dpkg-query -W -f='${Version}' googletest)"
-  gtest_key="$({
-    echo "googletest $gtest_version"
-    echo "g++-mingw-w64-x86-64-posix $compiler_version"
-    cat "$toolchain"
-  } | sha256sum | cut -c1-12)"
-  gtest_prefix="$cache/googletest-win64-$gtest_key"
-  if [[ ! -f "$gtest_prefix/.complete" ]]; then
-    echo "=== GoogleTest for Windows: building into $gtest_prefix ==="
-    rm -rf "$gtest_prefix" "$cache/work-googletest"
-    cmake -S /usr/src/googletest -B "$cache/work-googletest" -G Ninja \
-      "-DCMAKE_TOOLCHAIN_FILE=$toolchain" -DCMAKE_BUILD_TYPE=Release \
-      "-DCMAKE_INSTALL_PREFIX=$gtest_prefix" -DBUILD_GMOCK=OFF
-    cmake --build "$cache/work-googletest" --parallel "$jobs"
-    cmake --install "$cache/work-googletest"
-    touch "$gtest_prefix/.complete"
-    rm -rf "$cache/work-googletest"
-  fi
-  prefix_path="$prefix_path;$gtest_prefix"
-fi
 flock -u 9
 
 # --- The program ----------------------------------------------------------------------------
 echo "=== power-product for Windows ==="
+# fast_float is headers only, the same for any target; a copy of its own is handed to the
+# cross build, as /usr/include itself would bring the build machine's C library headers in.
+staged="$build_dir/staged/fast_float"
+rm -rf "$staged"
+mkdir -p "$staged/include" "$staged/lib/cmake"
+cp -r /usr/include/fast_float "$staged/include/"
+cp -r /usr/lib/cmake/FastFloat "$staged/lib/cmake/"
+prefix_path="$qt_prefix;$(cd "$staged" && pwd)"
+test_flags=("-DBUILD_TESTING=$with_tests")
+# GoogleTest for Windows is built with the tests, from Debian's source.
+[[ $with_tests == ON ]] && test_flags+=(-DPOWER_PRODUCT_GTEST_SOURCE_DIR=/usr/src/googletest)
 # Afresh each time, so a Qt with another hash is not missed for the one found before.
 cmake --fresh -S . -B "$build_dir" -G Ninja \
   "-DCMAKE_TOOLCHAIN_FILE=$toolchain" \
@@ -196,7 +184,7 @@ cmake --fresh -S . -B "$build_dir" -G Ninja \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_BUILD_TYPE=Release \
   -DPOWER_PRODUCT_BENCH=OFF \
-  "-DBUILD_TESTING=$with_tests"
+  "${test_flags[@]}"
 cmake --build "$build_dir" --parallel "$jobs"
 
 # --- dist/ ----------------------------------------------------------------------------------

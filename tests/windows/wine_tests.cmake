@@ -3,8 +3,10 @@
 set(wine_run ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh)
 
 # Every start under Wine costs a good part of a second, so each table runs as one test.
-add_test(NAME core_tests COMMAND ${wine_run} $<TARGET_FILE:core_tests>)
-set_tests_properties(core_tests PROPERTIES LABELS core SKIP_RETURN_CODE 77 TIMEOUT 300)
+if(TARGET core_tests)
+  add_test(NAME core_tests COMMAND ${wine_run} $<TARGET_FILE:core_tests>)
+  set_tests_properties(core_tests PROPERTIES LABELS core SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
 
 if(TARGET icons)
   add_test(NAME windows_resources_test
