@@ -75,12 +75,13 @@ qt_source_version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
 qt_version="${qt_source_version%%+*}"
 
 has_deb_src() {
-  local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+  local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list
+    /etc/apt/sources.list.d/*.sources)
   local file
   for file in "${files[@]}"; do
     [[ -f $file ]] || continue
     # One-line format ("deb-src URI bookworm main") or deb822 ("Types: deb deb-src").
-    if grep -Eq '^[[:space:]]*deb-src[[:space:]].*[[:space:]]bookworm[[:space:]].*main' "$file"; then
+    if grep -Eq '^\s*deb-src\s.*\sbookworm\s.*main' "$file"; then
       return 0
     fi
     if awk 'BEGIN { RS = "" }
@@ -154,7 +155,8 @@ else
   qt_source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
   start=$SECONDS
   (cd "$work/build" &&
-    "$qt_source/configure" -prefix "$qt_prefix" "${qt_configure_flags[@]}" -- "${qt_cmake_flags[@]}")
+    "$qt_source/configure" -prefix "$qt_prefix" "${qt_configure_flags[@]}" \
+      -- "${qt_cmake_flags[@]}")
   cmake --build "$work/build" --parallel "$jobs"
   cmake --install "$work/build" --strip
   echo "Built in $((SECONDS - start)) s"

@@ -34,7 +34,8 @@ icons="$(icotool -l "$work/exe.ico")"
 grep -q -- '--width=32 --height=32 --bit-depth=4' <<<"$icons" || fail "no 32 px icon: $icons"
 grep -q -- '--width=16 --height=16 --bit-depth=4' <<<"$icons" || fail "no 16 px icon: $icons"
 # wrestool pads what it puts together with zeros; the icon file is what comes before.
-cmp -s -n "$(stat -c %s "$ico")" "$work/exe.ico" "$ico" || fail "the icon in the resources is not $ico"
+cmp -s -n "$(stat -c %s "$ico")" "$work/exe.ico" "$ico" ||
+  fail "the icon in the resources is not $ico"
 
 wrestool -x --raw --type=version "$exe" >"$work/version.bin"
 [[ -s "$work/version.bin" ]] || fail "no version information in the resources"

@@ -116,7 +116,9 @@ for _ in 1 2 3; do
 done
 [[ -n "$window" ]] || fail "no window appeared: $(cat "$work/program.log")"
 
-window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+window_size() {
+  xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
 # The client area's top left corner on the screen.
 window_origin() {
   xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
@@ -197,7 +199,8 @@ replace_text 104 69 99999
 compute
 report=""
 find_report() {
-  report="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | grep -vx "$window" | head -n1)"
+  report="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null |
+    grep -vx "$window" | head -n1)"
   [[ -n "$report" ]]
 }
 wait_for find_report || fail "no error report appeared"
