@@ -52,7 +52,7 @@ apt_get() {
 packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   cmake ninja-build perl dpkg-dev
-  qt6-base-dev qt6-base-dev-tools libfast-float-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libfast-float-dev
 )
 [[ $with_tests == ON ]] && packages+=(googletest)
 [[ $installer == yes ]] && packages+=(nsis)

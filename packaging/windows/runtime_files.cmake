@@ -39,3 +39,14 @@ foreach(dll_path ${mingw_runtime_dlls})
         COMMAND_ERROR_IS_FATAL ANY)
     endif()")
 endforeach()
+
+# Qt's own Bulgarian texts (the buttons and menus the toolkit draws), which the program loads
+# from Qt's translations folder: for a Qt moved with its DLLs, translations/ beside them. The
+# file is the same on every platform.
+find_file(POWER_PRODUCT_QTBASE_BG qtbase_bg.qm
+  PATHS ${QT_HOST_PATH}/share/qt6/translations /usr/share/qt6/translations
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT POWER_PRODUCT_QTBASE_BG)
+  message(FATAL_ERROR "Qt's Bulgarian translation was not found: install qt6-translations-l10n")
+endif()
+install(FILES ${POWER_PRODUCT_QTBASE_BG} DESTINATION ${CMAKE_INSTALL_BINDIR}/translations)

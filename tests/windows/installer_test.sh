@@ -48,6 +48,7 @@ Qt6Core.dll
 Qt6Gui.dll
 Qt6Widgets.dll
 styles/qwindowsvistastyle.dll
+translations/qtbase_bg.qm
 Uninstall.exe"
 installed="$(cd "$folder" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f)"
 [[ "$installed" == "$(LC_ALL=C sort -f <<<"$expected")" ]] ||

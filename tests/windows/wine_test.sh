@@ -33,7 +33,8 @@ power-product.exe
 Qt6Core.dll
 Qt6Gui.dll
 Qt6Widgets.dll
-styles/qwindowsvistastyle.dll"
+styles/qwindowsvistastyle.dll
+translations/qtbase_bg.qm"
 found="$(cd "$dist" && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f)"
 [[ "$found" == "$(LC_ALL=C sort -f <<<"$expected")" ]] || {
   echo "FAIL: $dist holds:" "$found"
@@ -206,7 +207,8 @@ find_report() {
 wait_for find_report || fail "no error report appeared"
 xdotool windowfocus --sync "$report"
 report_text="$(copy_from)" || exit 1
-[[ "$report_text" == *"Грешка по време на изпълнение '6'"*"Препълване"* ]] ||
+# Its button is the toolkit's, in Bulgarian from Qt's translation beside the program.
+[[ "$report_text" == *"Грешка по време на изпълнение '6'"*"Препълване"*"Добре"* ]] ||
   fail "the report reads: $report_text"
 xdotool key Return
 report_gone() { ! find_report; }
