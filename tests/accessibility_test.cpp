@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "shown_form.h"
 #include "ui/coloured_button.h"
 #include "ui/main_form.h"
 
@@ -19,10 +20,6 @@ namespace {
 
 QAccessibleInterface* Accessible(QObject* object) {
   return QAccessible::queryAccessibleInterface(object);
-}
-
-QLineEdit* LineEdit(MainForm& form, int index) {
-  return qobject_cast<QLineEdit*>(form.Text2(index).widget());
 }
 
 QList<QAccessibleInterface*> Children(QAccessibleInterface* parent) {
@@ -67,11 +64,7 @@ class AccessibilityTest : public QObject {
 
 void AccessibilityTest::init() {
   form_ = std::make_unique<MainForm>();
-  form_->Form_Load();
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-  form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(ShowLoadedForm(*form_));
 }
 
 void AccessibilityTest::cleanup() { form_.reset(); }

@@ -26,6 +26,8 @@
 #include <functional>
 #include <memory>
 
+#include "report_watcher.h"
+#include "shown_form.h"
 #include "ui/coloured_button.h"
 #include "ui/design_font.h"
 #include "ui/main_form.h"
@@ -143,10 +145,6 @@ QPalette GnomeDarkPalette() {
   return dark;
 }
 
-QLineEdit* LineEdit(MainForm& form, int index) {
-  return qobject_cast<QLineEdit*>(form.Text2(index).widget());
-}
-
 QListWidgetItem* Item(QListWidget* list, const char* base) {
   return list->findItems(QString::fromLatin1(base), Qt::MatchExactly).value(0);
 }
@@ -161,43 +159,6 @@ QStringList ChosenBases(QListWidget* list) {
   for (const QListWidgetItem* item : list->selectedItems()) bases << item->text();
   return bases;
 }
-
-// Runs `act` on the visible report once it is up, from inside the report's own event loop;
-// gives up after a few seconds, answering the report so that the test goes on to fail.
-class WhenReportShows : public QObject {
- public:
-  explicit WhenReportShows(std::function<void(QMessageBox*)> act) : act_(std::move(act)) {
-    deadline_.setRemainingTime(5000);
-    connect(&timer_, &QTimer::timeout, this, &WhenReportShows::Look);
-    timer_.start(10);
-  }
-
-  bool acted = false;
-  bool gave_up = false;
-
- private:
-  void Look() {
-    QMessageBox* report = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->isVisible() && qobject_cast<QMessageBox*>(window)) {
-        report = static_cast<QMessageBox*>(window);
-      }
-    }
-    if (deadline_.hasExpired()) {
-      timer_.stop();
-      gave_up = true;
-      if (report) report->accept();
-      return;
-    }
-    if (!report || acted) return;
-    acted = true;
-    act_(report);
-  }
-
-  std::function<void(QMessageBox*)> act_;
-  QTimer timer_{this};
-  QDeadlineTimer deadline_;
-};
 
 }  // namespace
 
@@ -263,11 +224,7 @@ void DesktopTest::Open(const QString& style, const QPalette* palette) {
     QApplication::setPalette(palette ? *palette : made->standardPalette());
   }
   form_ = std::make_unique<MainForm>();
-  form_->Form_Load();
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-  form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(ShowLoadedForm(*form_));
 }
 
 bool DesktopTest::Installed(const QString& style) {
@@ -676,13 +633,13 @@ void DesktopTest::toolkitTextsAreBulgarian() {
                                     "&Поставяне", "Изтриване", "Избиране на всичко"}));
 
   QString button_text;
-  WhenReportShows report([&button_text](QMessageBox* shown) {
+  ReportWatcher report([&button_text](QMessageBox* shown) {
     button_text = shown->button(QMessageBox::Ok)->text();
     shown->accept();
   });
   form.Text2(0).SetText(QStringLiteral("32767"));
   QTest::mouseClick(form.Command1(0), Qt::LeftButton);
-  QVERIFY(report.acted);
+  QCOMPARE(report.seen, 1);
   QCOMPARE(button_text.remove(QLatin1Char('&')), QStringLiteral("Добре"));
 }
 
@@ -697,7 +654,7 @@ void DesktopTest::closingTheWindowClosesTheReport() {
   MainForm& form = *form_;
   QPointer<QMessageBox> report_seen;
   const WId window = form.winId();
-  WhenReportShows report([&report_seen, window](QMessageBox* shown) {
+  ReportWatcher report([&report_seen, window](QMessageBox* shown) {
     report_seen = shown;
     Display* display = XOpenDisplay(nullptr);
     QVERIFY(display);
@@ -707,7 +664,7 @@ void DesktopTest::closingTheWindowClosesTheReport() {
   form.Text2(0).SetText(QStringLiteral("32767"));
   QTest::mouseClick(form.Command1(0), Qt::LeftButton);
 
-  QVERIFY(report.acted);
+  QCOMPARE(report.seen, 1);
   QVERIFY2(!report.gave_up, "the report stayed up after the close request");
   QVERIFY(report_seen.isNull() || !report_seen->isVisible());
   // Closed, as the close box closes it; the real-window test sees the program end with 0.

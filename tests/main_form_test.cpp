@@ -16,7 +16,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "report_watcher.h"
 #include "runtime/overflow_error.h"
+#include "shown_form.h"
 #include "ui/coloured_button.h"
 
 using ui::MainForm;
@@ -24,10 +26,6 @@ using ui::MainForm;
 namespace {
 
 const QString kCaption = QStringLiteral("Математика - произведение от степени");
-
-QLineEdit* LineEdit(MainForm& form, int index) {
-  return qobject_cast<QLineEdit*>(form.Text2(index).widget());
-}
 
 QPlainTextEdit* Assignment(MainForm& form) {
   return qobject_cast<QPlainTextEdit*>(form.Text1(0).widget());
@@ -64,44 +62,6 @@ QStringList BoxTexts(MainForm& form) {
   for (int i = 0; i < 4; ++i) texts << form.Text2(i).Text();
   return texts;
 }
-
-// Answers the one modal error report expected, from inside its own event loop, and notes what
-// it said. It looks for the report for a few seconds only, and stops looking when it goes out
-// of scope.
-class ReportWatcher : public QObject {
- public:
-  ReportWatcher() {
-    deadline_.setRemainingTime(5000);
-    connect(&timer_, &QTimer::timeout, this, &ReportWatcher::Look);
-    timer_.start(10);
-  }
-
-  QString title;
-  QString text;
-  int seen = 0;
-
- private:
-  void Look() {
-    QMessageBox* box = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window->isVisible() && qobject_cast<QMessageBox*>(window)) {
-        box = static_cast<QMessageBox*>(window);
-      }
-    }
-    if (!box) {
-      if (deadline_.hasExpired()) timer_.stop();
-      return;
-    }
-    timer_.stop();
-    ++seen;
-    title = box->windowTitle();
-    text = box->text();
-    box->accept();
-  }
-
-  QTimer timer_{this};
-  QDeadlineTimer deadline_;
-};
 
 QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
@@ -149,11 +109,7 @@ class MainFormTest : public QObject {
 
 void MainFormTest::init() {
   form_ = std::make_unique<MainForm>();
-  form_->Form_Load();
-  form_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-  form_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QVERIFY(ShowLoadedForm(*form_));
 }
 
 void MainFormTest::cleanup() { form_.reset(); }
