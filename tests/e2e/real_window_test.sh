@@ -13,72 +13,16 @@ program="$1"
 send_wm_delete="$2"
 caption='Математика - произведение от степени'
 
-for tool in Xvfb xdotool xclip xprop xwininfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/x11_session.sh"
+require_tools Xvfb xdotool xclip xprop xwininfo
+start_xvfb
 
-work="$(mktemp -d)"
-xvfb_pid=""
-program_pid=""
-marker_pid=""
-cleanup() {
-  [[ -n "$marker_pid" ]] && kill "$marker_pid" 2>/dev/null
-  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# -displayfd picks a free display and tells us its number once the server is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_RUNTIME_DIR="$work"
-unset QT_QPA_PLATFORM
-
-# Starts the program with the given environment and waits for its window: sets program_pid
-# and window.
-start_program() {
-  local log="$work/program-$#.log"
-  env "$@" "$program" >"$log" 2>&1 &
-  program_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1)"
-    [[ -n "$window" ]] && return
-    sleep 0.1
-  done
-  fail "no window appeared: $(cat "$log")"
-}
 window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 # Closes the window as a window manager's close box does and expects exit status 0.
 close_program() {
   "$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
-  local status=""
-  for _ in $(seq 100); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-      wait "$program_pid"
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
-  program_pid=""
-  [[ -n "$status" ]] || fail "the program did not end after WM_DELETE_WINDOW"
-  [[ "$status" == "0" ]] || fail "exit status $status"
+  wait_for_end
+  [[ "$status" == "0" ]] || fail "after WM_DELETE_WINDOW the program gave: $status"
 }
 
 start_program
@@ -118,6 +62,7 @@ read_box() {
   local marker="marker $$ $reads $(date +%s%N)" value=""
   printf '%s' "$marker" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
   marker_pid=$!
+  extra_pids=("$marker_pid")
   for _ in $(seq 50); do
     [[ "$(clipboard)" == "$marker" ]] && break
     sleep 0.1
@@ -135,6 +80,7 @@ read_box() {
   kill "$marker_pid" 2>/dev/null
   wait "$marker_pid" 2>/dev/null
   marker_pid=""
+  extra_pids=()
   [[ "$value" != "$marker" ]] || fail "copying the box at $1,$2 put nothing on the clipboard"
   box="$value"
 }

@@ -14,65 +14,9 @@ send_wm_delete="$2"
 desktop_entry="$3"
 caption='Математика - произведение от степени'
 
-for tool in Xvfb xdotool xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-# The visible windows with the caption, the main one first.
-windows() { xdotool search --onlyvisible --name "$caption" 2>/dev/null; }
-start_program() {
-  "$program" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window="$(windows | head -n1)"
-    [[ -n "$window" ]] && return
-    sleep 0.1
-  done
-  fail "no window appeared: $(cat "$work/program.log")"
-}
-# Waits up to ten seconds for the program to end; sets status to its exit status.
-wait_for_end() {
-  status="still running"
-  for _ in $(seq 100); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-      wait "$program_pid"
-      status=$?
-      program_pid=""
-      return
-    fi
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/x11_session.sh"
+require_tools Xvfb xdotool xprop
+start_xvfb
 
 # The class docks match: WM_CLASS is "instance", "class"; the entry names the class.
 start_program
