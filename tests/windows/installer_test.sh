@@ -9,13 +9,8 @@
 set -uo pipefail
 
 setup="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-for tool in wine wineboot wineserver; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
 source "$(dirname "$0")/wine_prefix.sh"
+require_tools wine wineboot wineserver
 
 work="$(mktemp -d)"
 cleanup() {
@@ -39,19 +34,9 @@ make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/win
 wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer failed: $(cat "$work/setup.log")"
 
 folder="$WINEPREFIX/drive_c/Program Files/power-product"
-expected="libgcc_s_seh-1.dll
-libstdc++-6.dll
-libwinpthread-1.dll
-platforms/qwindows.dll
-power-product.exe
-Qt6Core.dll
-Qt6Gui.dll
-Qt6Widgets.dll
-styles/qwindowsvistastyle.dll
-translations/qtbase_bg.qm
-Uninstall.exe"
+expected="$( (program_folder_files && echo Uninstall.exe) | LC_ALL=C sort -f)"
 installed="$(cd "$folder" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f)"
-[[ "$installed" == "$(LC_ALL=C sort -f <<<"$expected")" ]] ||
+[[ "$installed" == "$expected" ]] ||
   fail "Program Files/power-product holds: $installed"
 
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"

@@ -1,5 +1,35 @@
-# Sourced by the Wine test scripts. A private Wine prefix, and the folders a MinGW-built
-# program's DLLs are found in; nothing here touches ~/.wine.
+# Sourced by the Wine test scripts. A private Wine prefix, the folders a MinGW-built
+# program's DLLs are found in, and what the program's Windows folder holds; nothing here
+# touches ~/.wine.
+
+# require_tools TOOL...: exits 77 (reported as skipped) when a tool is missing.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+# The files of the program's Windows folder, one a line, sorted without regard to case: the
+# program and what it loads, and nothing else. A DLL missing from it would be missing on a
+# pupil's machine too, and a style plugin missing goes unnoticed.
+program_folder_files() {
+  LC_ALL=C sort -f <<'FILES'
+libgcc_s_seh-1.dll
+libstdc++-6.dll
+libwinpthread-1.dll
+platforms/qwindows.dll
+power-product.exe
+Qt6Core.dll
+Qt6Gui.dll
+Qt6Widgets.dll
+styles/qwindowsvistastyle.dll
+translations/qtbase_bg.qm
+FILES
+}
 
 # Windows paths for the compiler's runtime DLLs (libstdc++, libgcc_s, winpthread), joined
 # for WINEPATH. Wine maps the Linux root as drive Z:.

@@ -8,13 +8,8 @@
 # Exits 77 (skipped) when Wine is not installed.
 set -uo pipefail
 
-for tool in wine wineboot wineserver; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
 source "$(dirname "$0")/wine_prefix.sh"
+require_tools wine wineboot wineserver
 
 program="$1"
 shift

@@ -15,28 +15,11 @@ set -uo pipefail
 dist="$(cd "$1" && pwd)"
 caption='Математика - произведение от степени'
 
-for tool in wine wineboot wineserver Xvfb openbox xdotool xclip xprop xwininfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
 source "$(dirname "$0")/wine_prefix.sh"
+require_tools wine wineboot wineserver Xvfb openbox xdotool xclip xprop xwininfo
 
-# The folder holds the program and what it loads, and nothing else: a DLL missing from it
-# would be missing on a pupil's machine too, and a style plugin missing goes unnoticed.
-expected="libgcc_s_seh-1.dll
-libstdc++-6.dll
-libwinpthread-1.dll
-platforms/qwindows.dll
-power-product.exe
-Qt6Core.dll
-Qt6Gui.dll
-Qt6Widgets.dll
-styles/qwindowsvistastyle.dll
-translations/qtbase_bg.qm"
 found="$(cd "$dist" && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f)"
-[[ "$found" == "$(LC_ALL=C sort -f <<<"$expected")" ]] || {
+[[ "$found" == "$(program_folder_files)" ]] || {
   echo "FAIL: $dist holds:" "$found"
   exit 1
 }
