@@ -1,6 +1,7 @@
 #include "ui/design_font.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QStringList>
 
 #include "ui/form_description.h"
@@ -9,11 +10,16 @@ namespace ui {
 
 QFont DesignFont() {
   const FormDescription& form = MainFormDescription();
+  const QString face = QString::fromUtf8(form.font_family);
   QFont font;
-  // The stand-in is named on the font itself, the one fontconfig's aliases pick too, rather
-  // than through the toolkit's global substitution table.
-  font.setFamilies(
-      {QString::fromUtf8(form.font_family), QString::fromUtf8(form.fallback_font_family)});
+  // Only a face that is installed is asked for. Asked for a missing one, Qt 6.4 sorts the
+  // whole of fontconfig's fallbacks for it, and again for the face it falls back to, for each
+  // script: more work at start-up than the rest of the window. Where the face is missing, its
+  // metric-compatible stand-in with Cyrillic glyphs (the one fontconfig's aliases pick too) is
+  // named outright.
+  font.setFamily(QFontDatabase::families().contains(face, Qt::CaseInsensitive)
+                     ? face
+                     : QString::fromUtf8(form.fallback_font_family));
   font.setStyleHint(QFont::Serif);
   // Sized in the layout's own unit, so text and boxes scale together at any density.
   font.setPixelSize(TwipsToPixels(form.font_points * kTwipsPerPoint));
