@@ -24,16 +24,7 @@ fail() {
   exit 1
 }
 
-# Exits 77 (reported as skipped) when a tool is missing.
-require_tools() {
-  local tool
-  for tool in "$@"; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed"
-      exit 77
-    fi
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../require_tools.sh"
 
 # -displayfd picks a free display and tells its number once the server is ready.
 start_xvfb() {

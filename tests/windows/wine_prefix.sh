@@ -2,16 +2,7 @@
 # program's DLLs are found in, and what the program's Windows folder holds; nothing here
 # touches ~/.wine.
 
-# require_tools TOOL...: exits 77 (reported as skipped) when a tool is missing.
-require_tools() {
-  local tool
-  for tool in "$@"; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed"
-      exit 77
-    fi
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../require_tools.sh"
 
 # The files of the program's Windows folder, one a line, sorted without regard to case: the
 # program and what it loads, and nothing else. A DLL missing from it would be missing on a
