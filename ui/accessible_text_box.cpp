@@ -55,33 +55,29 @@ QString WholeTextAttributes(const QWidget* box, Qt::Alignment alignment, int cha
 
 }  // namespace
 
-// ----- single line
+// ----- both kinds
 
-AccessibleLineEdit::AccessibleLineEdit(QLineEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {
-  addControllingSignal(QStringLiteral("textChanged(const QString&)"));
-}
+AccessibleTextBox::AccessibleTextBox(QWidget* box)
+    : QAccessibleWidget(box, QAccessible::EditableText) {}
 
-QLineEdit* AccessibleLineEdit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
-
-QString AccessibleLineEdit::text(QAccessible::Text t) const {
-  if (t == QAccessible::Value) return lineEdit()->text();
+QString AccessibleTextBox::text(QAccessible::Text t) const {
+  if (t == QAccessible::Value) return Value();
   return QAccessibleWidget::text(t);
 }
 
-void AccessibleLineEdit::setText(QAccessible::Text t, const QString& text) {
+void AccessibleTextBox::setText(QAccessible::Text t, const QString& text) {
   if (t != QAccessible::Value) {
     QAccessibleWidget::setText(t, text);
     return;
   }
-  if (lineEdit()->isReadOnly()) return;
-  lineEdit()->setText(text);
+  if (ReadOnly()) return;
+  SetValue(text);
 }
 
-QAccessible::State AccessibleLineEdit::state() const {
+QAccessible::State AccessibleTextBox::state() const {
   QAccessible::State state = QAccessibleWidget::state();
   state.selectableText = true;
-  if (lineEdit()->isReadOnly()) {
+  if (ReadOnly()) {
     state.readOnly = true;
   } else {
     state.editable = true;
@@ -89,13 +85,58 @@ QAccessible::State AccessibleLineEdit::state() const {
   return state;
 }
 
-void* AccessibleLineEdit::interface_cast(QAccessible::InterfaceType t) {
+void* AccessibleTextBox::interface_cast(QAccessible::InterfaceType t) {
   if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
   if (t == QAccessible::EditableTextInterface) {
-    return lineEdit()->isReadOnly() ? nullptr
-                                    : static_cast<QAccessibleEditableTextInterface*>(this);
+    return ReadOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface*>(this);
   }
   return QAccessibleWidget::interface_cast(t);
+}
+
+void AccessibleTextBox::addSelection(int startOffset, int endOffset) {
+  setSelection(0, startOffset, endOffset);
+}
+
+QString AccessibleTextBox::attributes(int offset, int* startOffset, int* endOffset) const {
+  if (offset == -2) offset = cursorPosition();
+  return WholeTextAttributes(widget(), Alignment(), characterCount(), offset, startOffset,
+                             endOffset);
+}
+
+void AccessibleTextBox::Edit(int startOffset, int endOffset, const QString& text) {
+  if (ReadOnly()) return;
+  if (startOffset < 0 || startOffset > endOffset || endOffset > characterCount()) return;
+  Replace(startOffset, endOffset, text);
+}
+
+void AccessibleTextBox::deleteText(int startOffset, int endOffset) {
+  Edit(startOffset, endOffset, QString());
+}
+
+void AccessibleTextBox::insertText(int offset, const QString& text) { Edit(offset, offset, text); }
+
+void AccessibleTextBox::replaceText(int startOffset, int endOffset, const QString& text) {
+  Edit(startOffset, endOffset, text);
+}
+
+// ----- single line
+
+AccessibleLineEdit::AccessibleLineEdit(QLineEdit* edit) : AccessibleTextBox(edit) {
+  addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+}
+
+QLineEdit* AccessibleLineEdit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
+
+bool AccessibleLineEdit::ReadOnly() const { return lineEdit()->isReadOnly(); }
+
+QString AccessibleLineEdit::Value() const { return lineEdit()->text(); }
+
+void AccessibleLineEdit::SetValue(const QString& value) { lineEdit()->setText(value); }
+
+Qt::Alignment AccessibleLineEdit::Alignment() const { return lineEdit()->alignment(); }
+
+void AccessibleLineEdit::Replace(int startOffset, int endOffset, const QString& text) {
+  lineEdit()->setText(lineEdit()->text().replace(startOffset, endOffset - startOffset, text));
 }
 
 void AccessibleLineEdit::selection(int selectionIndex, int* startOffset, int* endOffset) const {
@@ -106,10 +147,6 @@ void AccessibleLineEdit::selection(int selectionIndex, int* startOffset, int* en
 }
 
 int AccessibleLineEdit::selectionCount() const { return lineEdit()->hasSelectedText() ? 1 : 0; }
-
-void AccessibleLineEdit::addSelection(int startOffset, int endOffset) {
-  setSelection(0, startOffset, endOffset);
-}
 
 void AccessibleLineEdit::removeSelection(int selectionIndex) {
   if (selectionIndex == 0) lineEdit()->deselect();
@@ -177,71 +214,37 @@ void AccessibleLineEdit::scrollToSubstring(int startIndex, int endIndex) {
   lineEdit()->setCursorPosition(startIndex);
 }
 
-QString AccessibleLineEdit::attributes(int offset, int* startOffset, int* endOffset) const {
-  if (offset == -2) offset = cursorPosition();
-  return WholeTextAttributes(lineEdit(), lineEdit()->alignment(), characterCount(), offset,
-                             startOffset, endOffset);
-}
-
-void AccessibleLineEdit::Edit(int startOffset, int endOffset, const QString& text) {
-  if (lineEdit()->isReadOnly()) return;
-  const QString old = lineEdit()->text();
-  if (startOffset < 0 || startOffset > endOffset || endOffset > old.size()) return;
-  lineEdit()->setText(QString(old).replace(startOffset, endOffset - startOffset, text));
-}
-
-void AccessibleLineEdit::deleteText(int startOffset, int endOffset) {
-  Edit(startOffset, endOffset, QString());
-}
-
-void AccessibleLineEdit::insertText(int offset, const QString& text) { Edit(offset, offset, text); }
-
-void AccessibleLineEdit::replaceText(int startOffset, int endOffset, const QString& text) {
-  Edit(startOffset, endOffset, text);
-}
-
 // ----- multi-line
 
-AccessiblePlainTextEdit::AccessiblePlainTextEdit(QPlainTextEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {}
+AccessiblePlainTextEdit::AccessiblePlainTextEdit(QPlainTextEdit* edit) : AccessibleTextBox(edit) {}
 
 QPlainTextEdit* AccessiblePlainTextEdit::plainTextEdit() const {
   return static_cast<QPlainTextEdit*>(widget());
 }
 
-QString AccessiblePlainTextEdit::text(QAccessible::Text t) const {
-  if (t == QAccessible::Value) return plainTextEdit()->toPlainText();
-  return QAccessibleWidget::text(t);
+bool AccessiblePlainTextEdit::ReadOnly() const { return plainTextEdit()->isReadOnly(); }
+
+QString AccessiblePlainTextEdit::Value() const { return plainTextEdit()->toPlainText(); }
+
+void AccessiblePlainTextEdit::SetValue(const QString& value) {
+  plainTextEdit()->setPlainText(value);
 }
 
-void AccessiblePlainTextEdit::setText(QAccessible::Text t, const QString& text) {
-  if (t != QAccessible::Value) {
-    QAccessibleWidget::setText(t, text);
-    return;
-  }
-  if (plainTextEdit()->isReadOnly()) return;
-  plainTextEdit()->setPlainText(text);
+Qt::Alignment AccessiblePlainTextEdit::Alignment() const {
+  return plainTextEdit()->document()->defaultTextOption().alignment();
+}
+
+void AccessiblePlainTextEdit::Replace(int startOffset, int endOffset, const QString& text) {
+  QTextCursor cursor(plainTextEdit()->document());
+  cursor.setPosition(startOffset);
+  cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
+  cursor.insertText(text);
 }
 
 QAccessible::State AccessiblePlainTextEdit::state() const {
-  QAccessible::State state = QAccessibleWidget::state();
-  state.selectableText = true;
+  QAccessible::State state = AccessibleTextBox::state();
   state.multiLine = true;
-  if (plainTextEdit()->isReadOnly()) {
-    state.readOnly = true;
-  } else {
-    state.editable = true;
-  }
   return state;
-}
-
-void* AccessiblePlainTextEdit::interface_cast(QAccessible::InterfaceType t) {
-  if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-  if (t == QAccessible::EditableTextInterface) {
-    return plainTextEdit()->isReadOnly() ? nullptr
-                                         : static_cast<QAccessibleEditableTextInterface*>(this);
-  }
-  return QAccessibleWidget::interface_cast(t);
 }
 
 void AccessiblePlainTextEdit::selection(int selectionIndex, int* startOffset,
@@ -255,10 +258,6 @@ void AccessiblePlainTextEdit::selection(int selectionIndex, int* startOffset,
 
 int AccessiblePlainTextEdit::selectionCount() const {
   return plainTextEdit()->textCursor().hasSelection() ? 1 : 0;
-}
-
-void AccessiblePlainTextEdit::addSelection(int startOffset, int endOffset) {
-  setSelection(0, startOffset, endOffset);
 }
 
 void AccessiblePlainTextEdit::removeSelection(int selectionIndex) {
@@ -379,35 +378,6 @@ void AccessiblePlainTextEdit::scrollToSubstring(int startIndex, int endIndex) {
   cursor.setPosition(qBound(0, startIndex, count));
   plainTextEdit()->setTextCursor(cursor);
   plainTextEdit()->ensureCursorVisible();
-}
-
-QString AccessiblePlainTextEdit::attributes(int offset, int* startOffset, int* endOffset) const {
-  if (offset == -2) offset = cursorPosition();
-  return WholeTextAttributes(plainTextEdit(),
-                             plainTextEdit()->document()->defaultTextOption().alignment(),
-                             characterCount(), offset, startOffset, endOffset);
-}
-
-void AccessiblePlainTextEdit::Edit(int startOffset, int endOffset, const QString& text) {
-  if (plainTextEdit()->isReadOnly()) return;
-  const int count = characterCount();
-  if (startOffset < 0 || startOffset > endOffset || endOffset > count) return;
-  QTextCursor cursor(plainTextEdit()->document());
-  cursor.setPosition(startOffset);
-  cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
-  cursor.insertText(text);
-}
-
-void AccessiblePlainTextEdit::deleteText(int startOffset, int endOffset) {
-  Edit(startOffset, endOffset, QString());
-}
-
-void AccessiblePlainTextEdit::insertText(int offset, const QString& text) {
-  Edit(offset, offset, text);
-}
-
-void AccessiblePlainTextEdit::replaceText(int startOffset, int endOffset, const QString& text) {
-  Edit(startOffset, endOffset, text);
 }
 
 }  // namespace ui
