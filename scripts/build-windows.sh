@@ -95,8 +95,9 @@ has_deb_src() {
 }
 
 # --- The Windows Qt, built once -------------------------------------------------------------
+# Qt Test stays in: the window's test suites run under Wine too.
 qt_features_off=(
-  network sql printsupport xml concurrent testlib
+  network sql printsupport xml concurrent
   # Not in Debian's source package (removed as non-free or bundled elsewhere).
   tabletevent direct2d
   # In 6.4.2 the DirectWrite font database is compiled only together with direct2d.
