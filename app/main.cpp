@@ -2,12 +2,12 @@
 #include <optional>
 
 #include "no_display_report.h"
-#include "ui/accessibility_bus.h"
-#include "ui/app_info.h"
-#include "ui/design_font.h"
-#include "ui/destroyed_window_watch.h"
-#include "ui/main_form.h"
-#include "ui/toolkit_translation.h"
+#include "ui/a11y/accessibility.h"
+#include "ui/description/app_info.h"
+#include "ui/desktop/destroyed_window_watch.h"
+#include "ui/desktop/toolkit_translation.h"
+#include "ui/form/main_form.h"
+#include "ui/look/design_font.h"
 
 int main(int argc, char* argv[]) {
   ui::JoinAccessibilityBusWhenAvailable();

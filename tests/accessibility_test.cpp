@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "shown_form.h"
-#include "ui/coloured_button.h"
-#include "ui/main_form.h"
+#include "ui/form/main_form.h"
+#include "ui/widgets/coloured_button.h"
 
 using ui::MainForm;
 

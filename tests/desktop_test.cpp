@@ -28,10 +28,10 @@
 
 #include "report_watcher.h"
 #include "shown_form.h"
-#include "ui/coloured_button.h"
-#include "ui/design_font.h"
-#include "ui/main_form.h"
-#include "ui/toolkit_translation.h"
+#include "ui/desktop/toolkit_translation.h"
+#include "ui/form/main_form.h"
+#include "ui/look/design_font.h"
+#include "ui/widgets/coloured_button.h"
 
 #if __has_include(<X11/Xlib.h>)
 #include "tools/x11/wm_delete_window.h"

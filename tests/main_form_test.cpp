@@ -1,4 +1,4 @@
-#include "ui/main_form.h"
+#include "ui/form/main_form.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,7 +19,7 @@
 #include "report_watcher.h"
 #include "runtime/overflow_error.h"
 #include "shown_form.h"
-#include "ui/coloured_button.h"
+#include "ui/widgets/coloured_button.h"
 
 using ui::MainForm;
 

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "ui/main_form.h"
+#include "ui/form/main_form.h"
 
 // The window as the program opens it: loaded, shown and active, ready for real mouse and key
 // events. False where the window system never exposed or activated it.

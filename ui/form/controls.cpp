@@ -1,10 +1,10 @@
-#include "ui/controls.h"
+#include "ui/form/controls.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "ui/base_list.h"
+#include "ui/widgets/base_list.h"
 
 namespace ui {
 

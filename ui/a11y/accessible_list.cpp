@@ -1,4 +1,4 @@
-#include "ui/accessible_list.h"
+#include "accessible_list.h"
 
 #include <QListWidget>
 

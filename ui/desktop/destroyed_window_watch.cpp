@@ -1,4 +1,4 @@
-#include "ui/destroyed_window_watch.h"
+#include "ui/desktop/destroyed_window_watch.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ui/accessibility.h"
+#include "ui/a11y/accessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -7,10 +7,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include "ui/accessible_list.h"
-#include "ui/accessible_text_box.h"
-#include "ui/accessible_window.h"
-#include "ui/atspi_bridge.h"
+#include "accessible_list.h"
+#include "accessible_text_box.h"
+#include "accessible_window.h"
+#include "atspi_bridge.h"
 
 namespace ui {
 

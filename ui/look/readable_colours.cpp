@@ -1,4 +1,4 @@
-#include "ui/readable_colours.h"
+#include "ui/look/readable_colours.h"
 
 #include <algorithm>
 #include <cmath>

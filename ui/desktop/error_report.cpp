@@ -1,4 +1,4 @@
-#include "ui/error_report.h"
+#include "ui/desktop/error_report.h"
 
 #include <QApplication>
 #include <QEvent>

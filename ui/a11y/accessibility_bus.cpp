@@ -1,6 +1,6 @@
-#include "ui/accessibility_bus.h"
-
 #include <QByteArray>
+
+#include "ui/a11y/accessibility.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/coloured_button.h"
+#include "ui/widgets/coloured_button.h"
 
 #include <qdrawutil.h>
 

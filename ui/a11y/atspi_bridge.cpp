@@ -1,4 +1,4 @@
-#include "ui/atspi_bridge.h"
+#include "atspi_bridge.h"
 
 #include <QAccessible>
 

@@ -1,4 +1,4 @@
-#include "ui/main_form.h"
+#include "ui/form/main_form.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -12,15 +12,15 @@
 
 #include "core/power_product.h"
 #include "runtime/overflow_error.h"
-#include "ui/accessibility.h"
-#include "ui/app_info.h"
-#include "ui/base_list.h"
-#include "ui/coloured_button.h"
-#include "ui/design_font.h"
-#include "ui/error_report.h"
-#include "ui/form_description.h"
-#include "ui/readable_colours.h"
-#include "ui/window_icon.h"
+#include "ui/a11y/accessibility.h"
+#include "ui/description/app_info.h"
+#include "ui/description/form_description.h"
+#include "ui/desktop/error_report.h"
+#include "ui/look/design_font.h"
+#include "ui/look/readable_colours.h"
+#include "ui/look/window_icon.h"
+#include "ui/widgets/base_list.h"
+#include "ui/widgets/coloured_button.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/base_list.h"
+#include "ui/widgets/base_list.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

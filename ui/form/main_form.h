@@ -5,8 +5,8 @@
 #include <array>
 
 #include "runtime/integer16.h"
-#include "ui/controls.h"
-#include "ui/form_description.h"
+#include "ui/description/form_description.h"
+#include "ui/form/controls.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "ui/accessible_text_box.h"
+#include "accessible_text_box.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "ui/form_description.h"
+#include "ui/description/form_description.h"
 
 #include <array>
 

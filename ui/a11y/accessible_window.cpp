@@ -1,4 +1,4 @@
-#include "ui/accessible_window.h"
+#include "accessible_window.h"
 
 #include <QFocusFrame>
 #include <QWidget>

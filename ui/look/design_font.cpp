@@ -1,10 +1,10 @@
-#include "ui/design_font.h"
+#include "ui/look/design_font.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "ui/form_description.h"
+#include "ui/description/form_description.h"
 
 namespace ui {
 

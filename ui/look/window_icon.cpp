@@ -1,4 +1,4 @@
-#include "ui/window_icon.h"
+#include "ui/look/window_icon.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "ui/toolkit_translation.h"
+#include "ui/desktop/toolkit_translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

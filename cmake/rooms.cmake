@@ -1,0 +1,45 @@
+# A room is one folder of the source tree built as one library target. Other code reaches its
+# public headers by the room's path ("ui/look/design_font.h") and only by linking the room:
+# each room's include root is a folder of the build tree that holds forwarding headers for the
+# room's public headers alone. So a header of a room that a target does not link, and any
+# header a room keeps private, is not found, and an include that runs back up fails to build.
+# A room may link only targets defined before it, the rooms below it: a link back up stops the
+# configuration.
+#
+#   power_product_room(TARGET [PUBLIC_HEADERS header...] [CONFIGURED_HEADERS header.in...])
+#
+# Called after the target's own target_link_libraries. A configured header is made from its
+# template in the source folder (@VARIABLE@ replaced) straight into the room's include root.
+function(power_product_room target)
+  cmake_parse_arguments(PARSE_ARGV 1 room "" "" "PUBLIC_HEADERS;CONFIGURED_HEADERS")
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/rooms/${target})
+
+  foreach(header IN LISTS room_PUBLIC_HEADERS)
+    file(CONFIGURE OUTPUT ${root}/${folder}/${header}
+      CONTENT "#pragma once\n// Made by CMake: ${folder}/ gives this header to the targets that link it.\n#include \"${CMAKE_CURRENT_SOURCE_DIR}/${header}\"\n")
+  endforeach()
+  foreach(template IN LISTS room_CONFIGURED_HEADERS)
+    string(REGEX REPLACE "\\.in$" "" header ${template})
+    configure_file(${template} ${root}/${folder}/${header} @ONLY)
+  endforeach()
+
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  if(NOT links)
+    set(links "")
+  endif()
+  foreach(link IN LISTS links)
+    if(link MATCHES "^\\$<" OR TARGET ${link})
+      continue()
+    endif()
+    message(FATAL_ERROR "${folder}/ (${target}) links ${link}, which is not a target defined "
+      "below it: a room links only the rooms below it and libraries found before it.")
+  endforeach()
+endfunction()
