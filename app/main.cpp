@@ -20,6 +20,7 @@ int main(int argc, char* argv[]) {
 
   ui::UseDesignFontForApplication();
   ui::UseBulgarianToolkitTexts();
+  ui::InstallAccessibility();
 
   ui::MainForm form;
   form.Form_Load();

@@ -2,6 +2,8 @@
 // platform. The events a reader receives need the accessibility bus and are checked, with the
 // same tree seen by a real client, in tests/a11y/.
 
+#include "ui/a11y/accessibility.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -42,6 +44,7 @@ class AccessibilityTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
@@ -61,6 +64,9 @@ class AccessibilityTest : public QObject {
  private:
   std::unique_ptr<MainForm> form_;
 };
+
+// As the program does at start, before its window is made.
+void AccessibilityTest::initTestCase() { ui::InstallAccessibility(); }
 
 void AccessibilityTest::init() {
   form_ = std::make_unique<MainForm>();

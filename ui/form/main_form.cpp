@@ -71,8 +71,6 @@ MainForm::MainForm(QWidget* parent)
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                   Qt::MSWindowsFixedSizeDialogHint) {
-  InstallAccessibility();
-
   const FormDescription& form = MainFormDescription();
   setWindowTitle(QString::fromUtf8(kPublisherAddress) + QLatin1Char(' ') +
                  QString::fromUtf8(form.caption));
