@@ -9,15 +9,34 @@
 #include "ui/form/main_form.h"
 #include "ui/look/design_font.h"
 
+// The start-up sequence, and the one place its order is explained. Four groups, in order:
+//
+// Before the toolkit is made: what the toolkit reads only as it starts.
+//   The accessibility bus is joined whenever it is there; Qt's bridge reads that switch once,
+//   as the QApplication is made.
+// The toolkit: the no-display report lives only around the QApplication's construction, where
+//   the one fatal error is that no window system could be reached; the toolkit's other
+//   messages, held meanwhile, are passed on as soon as it is made.
+// Before any widget: what every widget takes when it is made.
+//   The program's name and desktop file name: the window's X class (WM_CLASS) and its Wayland
+//   app id are taken from them when the window is made.
+//   The design font, as the application's: line edits lay their text out in the font they
+//   were made with, and a widget made earlier would load the toolkit's default face as well.
+//   Qt's Bulgarian texts: the translator belongs to the application, so it comes after it.
+//   The accessible interfaces and event corrections: Qt keeps the first interface made for a
+//   control, so the program's factory must be in place before any control exists.
+// The window: made from its description, loaded, shown. The watch for the window destroyed
+//   from outside needs its X window, which exists once the window is shown.
 int main(int argc, char* argv[]) {
   ui::JoinAccessibilityBusWhenAvailable();
+
   std::optional<NoDisplayReport> no_display(std::in_place);
   QApplication app(argc, argv);
   no_display.reset();
+
   QApplication::setApplicationName(QString::fromLatin1(ui::kApplicationName));
   QApplication::setApplicationVersion(QString::fromLatin1(ui::kVersion));
   QApplication::setDesktopFileName(QString::fromLatin1(ui::kApplicationId));
-
   ui::UseDesignFontForApplication();
   ui::UseBulgarianToolkitTexts();
   ui::InstallAccessibility();

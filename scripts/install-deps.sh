@@ -13,13 +13,15 @@ group="${1:-test}"
 
 # Only what is not pulled in already: qt6-base-dev brings the Qt tools, the platform plugins
 # and fontconfig; libgtest-dev brings GoogleTest's source. qt6-translations-l10n holds Qt's
-# own Bulgarian texts; the tests add weston and Qt's Wayland plugin, Qt's GTK 3 platform theme
-# (GNOME's dark theme) and the Adwaita styles.
+# own Bulgarian texts; libxcb1-dev holds xcb's declarations, which the watch for a window
+# destroyed from outside reads. The tests add weston and Qt's Wayland plugin, Qt's GTK 3
+# platform theme (GNOME's dark theme) and the Adwaita styles.
 run_packages=(
   build-essential cmake ninja-build libfast-float-dev
   qt6-base-dev
   fonts-liberation2
   qt6-translations-l10n
+  libxcb1-dev
 )
 test_packages=(
   "${run_packages[@]}"

@@ -4,17 +4,16 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#if __has_include(<xcb/xcb.h>)
+#if POWER_PRODUCT_XCB
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
-#define POWER_PRODUCT_HAS_XCB 1
 #endif
 
 namespace ui {
 
-#ifdef POWER_PRODUCT_HAS_XCB
+#if POWER_PRODUCT_XCB
 
 namespace {
 

@@ -9,9 +9,8 @@ namespace ui {
 QFont DesignFont();
 
 // Makes the design font the application's, so the error report and the toolkit's own
-// dialogs use it too. Call once, after the QApplication exists and before any widget does:
-// line edits lay their text out in the font they were created with, and a widget made
-// before this would load the toolkit's default face as well.
+// dialogs use it too. Call once, after the QApplication exists and before any widget does
+// (app/main.cpp says why).
 void UseDesignFontForApplication();
 
 }  // namespace ui
