@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/description/program_texts.h"
+
 namespace {
 
 struct HeldMessage {
@@ -20,10 +22,7 @@ QList<HeldMessage>* held = nullptr;
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    std::fputs(
-        "power-product: няма графичен дисплей (X11 или Wayland), на който да се отвори "
-        "прозорецът\n",
-        stderr);
+    std::fprintf(stderr, "%s\n", ui::kNoDisplayLine);
     // Nothing is left to clean up that the system does not; a plain exit would run the
     // destructors of a half-made toolkit.
     std::_Exit(1);

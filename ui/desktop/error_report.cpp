@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "runtime/overflow_error.h"
+#include "ui/description/program_texts.h"
 
 namespace ui {
 
@@ -70,8 +71,7 @@ class ReportModality : public QObject {
 }  // namespace
 
 void ShowErrorReport(QWidget* window, const runtime::OverflowError&) {
-  const QString text = QStringLiteral("Грешка по време на изпълнение '%1':\n\nПрепълване")
-                           .arg(runtime::OverflowError::kNumber);
+  const QString text = QString::fromUtf8(kOverflowReport).arg(runtime::OverflowError::kNumber);
   QMessageBox report(QMessageBox::Critical, window->windowTitle(), text, QMessageBox::Ok, window);
   report.setObjectName(QStringLiteral("errorReport"));
 

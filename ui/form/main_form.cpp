@@ -15,6 +15,7 @@
 #include "ui/a11y/accessibility.h"
 #include "ui/description/app_info.h"
 #include "ui/description/form_description.h"
+#include "ui/description/program_texts.h"
 #include "ui/desktop/error_report.h"
 #include "ui/look/design_font.h"
 #include "ui/look/readable_colours.h"
@@ -265,9 +266,9 @@ void MainForm::DispatchClick(runtime::Integer16 index) {
 // The result boxes change out of the reader's sight, away from the focused button.
 void MainForm::AnnounceOutcome(runtime::Integer16 index) {
   if (index == 0) {
-    Announce(Text2(2).Text() + QStringLiteral(" на степен ") + Text2(3).Text());
+    Announce(QString::fromUtf8(kResultAnnouncement).arg(Text2(2).Text(), Text2(3).Text()));
   } else if (index == 1) {
-    Announce(QStringLiteral("Въведените данни и резултатите са изтрити"));
+    Announce(QString::fromUtf8(kClearedAnnouncement));
   }
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+// The program's own messages, beside the window's description that holds the rest of what
+// the pupil reads, so that a change of wording is made here and nowhere else. UTF-8; a "%N"
+// is filled in where the message is given.
+
+namespace ui {
+
+// Spoken after "Изчисли": the result's base (%1) and exponent (%2), "2 на степен 18".
+inline constexpr char kResultAnnouncement[] = "%1 на степен %2";
+
+// Spoken after "Изчисти".
+inline constexpr char kClearedAnnouncement[] = "Въведените данни и резултатите са изтрити";
+
+// The report of the overflow that left a click handler; %1 is the run-time error's number.
+inline constexpr char kOverflowReport[] = "Грешка по време на изпълнение '%1':\n\nПрепълване";
+
+// The line on standard error when no window system could be reached.
+inline constexpr char kNoDisplayLine[] =
+    "power-product: няма графичен дисплей (X11 или Wayland), на който да се отвори прозорецът";
+
+}  // namespace ui
