@@ -8,12 +8,18 @@
 #include "ui/desktop/toolkit_translation.h"
 #include "ui/form/main_form.h"
 #include "ui/look/design_font.h"
+#ifdef _WIN32
+#include "windows_folder.h"
+#endif
 
 // The start-up sequence, and the one place its order is explained. Four groups, in order:
 //
 // Before the toolkit is made: what the toolkit reads only as it starts.
 //   The accessibility bus is joined whenever it is there; Qt's bridge reads that switch once,
 //   as the QApplication is made.
+//   On Windows, Qt's plugins are looked for only in the program's folder: the QApplication
+//   loads the platform plugin as it is made. A folder without it gets a message of the
+//   program's own instead, as Qt's could not be shown.
 // The toolkit: the no-display report lives only around the QApplication's construction, where
 //   the one fatal error is that no window system could be reached; the toolkit's other
 //   messages, held meanwhile, are passed on as soon as it is made.
@@ -28,6 +34,9 @@
 // The window: made from its description, loaded, shown. The watch for the window destroyed
 //   from outside needs its X window, which exists once the window is shown.
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+  if (!UseOnlyTheProgramFolder()) return 1;
+#endif
   ui::JoinAccessibilityBusWhenAvailable();
 
   std::optional<NoDisplayReport> no_display(std::in_place);

@@ -26,22 +26,23 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${POWER_PRODUCT_PUBLISHER_ADDRESS}/")
 
 if(WIN32)
-  # The Windows installer (cpack -G NSIS, with makensis): the program's folder under Program
-  # Files, a Start-menu entry and an uninstaller.
+  # The Windows installer (cpack -G NSIS, with makensis), from the project's own script in
+  # windows/nsis/: CPack's stock one is English-first, leaves registry keys behind and would
+  # install on a Windows the program cannot start on.
   set(CPACK_GENERATOR NSIS)
+  set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows/nsis)
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64-setup")
   set(CPACK_PACKAGE_INSTALL_DIRECTORY "${CPACK_PACKAGE_NAME}")
-  # A 64-bit installer for the 64-bit program, into the 64-bit Program Files.
-  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-  set(CPACK_PACKAGE_EXECUTABLES power-product "power-product ${PROJECT_VERSION}")
-  # The program is at the top of its folder, not in bin\.
-  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-  set(CPACK_NSIS_INSTALLED_ICON_NAME power-product.exe)
-  set(CPACK_NSIS_DISPLAY_NAME "power-product ${PROJECT_VERSION}")
-  set(CPACK_NSIS_PACKAGE_NAME "power-product ${PROJECT_VERSION}")
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${CPACK_PACKAGE_NAME}")
+  # The name in the Start menu, the list of installed programs and the installer's pages.
+  set(CPACK_NSIS_DISPLAY_NAME "Математика - произведение от степени")
+  set(CPACK_NSIS_URL_INFO_ABOUT "https://${POWER_PRODUCT_PUBLISHER_ADDRESS}/")
   set(CPACK_NSIS_MUI_ICON "${POWER_PRODUCT_ICON_DIR}/power-product.ico")
   set(CPACK_NSIS_MUI_UNIICON "${POWER_PRODUCT_ICON_DIR}/power-product.ico")
+  # The installer's own version resource wants four numbers: 1.00 is 1.0.0.0.
+  math(EXPR minor "${PROJECT_VERSION_MINOR} + 0")
+  set(CPACK_POWER_PRODUCT_VERSION4 "${PROJECT_VERSION_MAJOR}.${minor}.0.0")
+  set(CPACK_POWER_PRODUCT_LICENCE_NOTE "${POWER_PRODUCT_LICENCE_NOTE_BG}")
 else()
   set(CPACK_GENERATOR DEB)
 endif()
