@@ -12,6 +12,7 @@ program_folder_files() {
 libgcc_s_seh-1.dll
 libstdc++-6.dll
 libwinpthread-1.dll
+LICENSE.txt
 platforms/qwindows.dll
 power-product.exe
 Qt6Core.dll
@@ -43,12 +44,15 @@ use_wine_prefix() {
   export WINEARCH=win64
 }
 
-# make_wine_prefix: makes the prefix named by WINEPREFIX unless it is there already.
-# Tests run side by side take turns.
+# make_wine_prefix: makes the prefix named by WINEPREFIX unless it is there already, as a
+# Windows 10: Debian's Wine makes prefixes that say Windows 7, where the installer refuses to
+# install. Tests run side by side take turns.
 make_wine_prefix() {
   mkdir -p "$WINEPREFIX"
   (
     flock 8
-    [[ -f "$WINEPREFIX/system.reg" ]] || wineboot -i >"$WINEPREFIX/wineboot.log" 2>&1
+    [[ -f "$WINEPREFIX/system.reg" ]] && exit 0
+    wineboot -i >"$WINEPREFIX/wineboot.log" 2>&1 &&
+      wine winecfg /v win10 >>"$WINEPREFIX/wineboot.log" 2>&1
   ) 8>"$WINEPREFIX/.lock"
 }
