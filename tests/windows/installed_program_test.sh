@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Installs the Windows installer silently in a fresh Wine prefix, on a private Xvfb display,
+# and checks what the installed program does with the world around it:
+#   - with QT_PLUGIN_PATH set in the user's environment (HKCU\Environment) to a folder of
+#     plugin copies, as another Qt program's installer may leave it, every DLL and plugin the
+#     program loads comes from its own folder or from Windows (seen with WINEDEBUG=+loaddll);
+#   - a silent install while it runs fails with status 4 and changes none of its files;
+#   - with platforms\ gone from its folder it says in Bulgarian, in a message box, what is
+#     missing and that reinstalling mends it, and ends with status 1.
+#
+#   installed_program_test.sh SETUP.exe
+# Exits 77 (skipped) when Wine, Xvfb, xdotool or the MinGW C compiler is missing.
+set -uo pipefail
+
+setup="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/wine_prefix.sh"
+require_tools wine wineboot wineserver Xvfb xdotool x86_64-w64-mingw32-gcc
+
+work="$(mktemp -d)"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+# Polls COMMAND... up to 60 s (a first start in a new prefix is slow), until it succeeds.
+wait_for() {
+  for _ in $(seq 600); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Reads the message box's text as Windows gives it to any program.
+x86_64-w64-mingw32-gcc -municode -mconsole -O2 -o "$work/window_text.exe" "$here/window_text.c" ||
+  fail "window_text.c did not build"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C.UTF-8
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+use_wine_prefix "$work/prefix"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+unset WINEPATH
+make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/wineboot.log")"
+wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer failed: $(cat "$work/setup.log")"
+
+folder_windows='C:\Program Files\power-product'
+folder="$WINEPREFIX/drive_c/Program Files/power-product"
+name='Математика - произведение от степени'
+
+# Another Qt program's plugins, and the user's environment pointing at them.
+other="$WINEPREFIX/drive_c/OtherQt/plugins"
+mkdir -p "$other/platforms" "$other/styles"
+cp "$folder/platforms/qwindows.dll" "$other/platforms/"
+cp "$folder/styles/qwindowsvistastyle.dll" "$other/styles/"
+wine reg add 'HKCU\Environment' /v QT_PLUGIN_PATH /t REG_SZ /d 'C:\OtherQt\plugins' /f \
+  >"$work/reg.log" 2>&1 || fail "reg add: $(cat "$work/reg.log")"
+# A new environment reaches only programs started after the server.
+wineserver -w
+
+main_window() { xdotool search --onlyvisible --name " $name\$" 2>/dev/null | head -n1; }
+main_window_shown() { [[ -n "$(main_window)" ]]; }
+WINEDEBUG=+loaddll wine "$folder/power-product.exe" >"$work/program.log" 2>&1 &
+program_pid=$!
+wait_for main_window_shown || fail "no window appeared: $(tail -n 20 "$work/program.log")"
+
+# --- Where the DLLs and plugins came from ---------------------------------------------------
+loaded="$(sed -n 's/.*Loaded L"\([^"]*\)".*/\1/p' "$work/program.log" | sed 's/\\\\/\\/g')"
+for plugin in 'platforms\qwindows.dll' 'styles\qwindowsvistastyle.dll'; do
+  grep -qixF "$folder_windows\\$plugin" <<<"$loaded" ||
+    fail "$plugin was not loaded from the program's folder; loaded: $loaded"
+done
+foreign="$(grep -viE '^(C:\\Program Files\\power-product|C:\\windows)\\' <<<"$loaded")"
+[[ -z "$foreign" ]] || fail "loaded from outside the program's folder and Windows: $foreign"
+
+# --- An install over the running program ----------------------------------------------------
+sums() { (cd "$folder" && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
+before="$(sums)"
+touch -d '2001-01-01' "$folder/power-product.exe" "$folder/Qt6Core.dll"
+stamps="$(stat -c '%n %Y' "$folder/power-product.exe" "$folder/Qt6Core.dll")"
+wine "$setup" /S >"$work/setup-again.log" 2>&1
+status=$?
+[[ "$status" == 4 ]] || fail "an install over the running program exited with $status, not 4"
+[[ "$(sums)" == "$before" ]] || fail "the install over the running program changed its folder"
+[[ "$(stat -c '%n %Y' "$folder/power-product.exe" "$folder/Qt6Core.dll")" == "$stamps" ]] ||
+  fail "the install over the running program rewrote its files"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended during the install"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+program_pid=""
+wineserver -w
+
+# --- A folder without platforms\ ------------------------------------------------------------
+rm -r "$folder/platforms"
+wine "$folder/power-product.exe" >"$work/damaged.log" 2>&1 &
+program_pid=$!
+message_box() { xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1; }
+message_box_shown() { [[ -n "$(message_box)" ]]; }
+wait_for message_box_shown || fail "no message box appeared: $(cat "$work/damaged.log")"
+text="$(wine "$work/window_text.exe" "$name" | tr -d '\r')" || fail "the message box's text could not be read"
+[[ "$text" == *"липсва файлът"*"$folder_windows\platforms\qwindows.dll"*"Инсталирайте програмата отново"* ]] ||
+  fail "the message box reads: $text"
+xdotool windowfocus --sync "$(message_box)"
+xdotool key Return
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+wait_for ended || fail "the program did not end after the message box"
+wait "$program_pid"
+status=$?
+program_pid=""
+[[ "$status" == 1 ]] || fail "with platforms\\ missing the program exited with $status, not 1"
+
+echo "PASS: with QT_PLUGIN_PATH set elsewhere the program loaded only its own folder's DLLs and"
+echo "      plugins; an install over it failed with 4 and changed nothing; without platforms\\"
+echo "      it said so in Bulgarian and exited with 1"
