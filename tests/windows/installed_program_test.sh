@@ -4,7 +4,8 @@
 #   - with QT_PLUGIN_PATH set in the user's environment (HKCU\Environment) to a folder of
 #     plugin copies, as another Qt program's installer may leave it, every DLL and plugin the
 #     program loads comes from its own folder or from Windows (seen with WINEDEBUG=+loaddll);
-#   - a silent install while it runs fails with status 4 and changes none of its files;
+#   - a silent install or uninstall while it runs fails with status 4 and changes none of its
+#     files;
 #   - with platforms\ gone from its folder it says in Bulgarian, in a message box, what is
 #     missing and that reinstalling mends it, and ends with status 1.
 #
@@ -82,7 +83,7 @@ wait_for main_window_shown || fail "no window appeared: $(tail -n 20 "$work/prog
 loaded="$(sed -n 's/.*Loaded L"\([^"]*\)".*/\1/p' "$work/program.log" | sed 's/\\\\/\\/g')"
 for plugin in 'platforms\qwindows.dll' 'styles\qwindowsvistastyle.dll'; do
   grep -qixF "$folder_windows\\$plugin" <<<"$loaded" ||
-    fail "$plugin was not loaded from the program's folder; loaded: $loaded"
+    fail "$plugin was not loaded from the program's folder: $(grep -iF "$plugin" <<<"$loaded")"
 done
 foreign="$(grep -viE '^(C:\\Program Files\\power-product|C:\\windows)\\' <<<"$loaded")"
 [[ -z "$foreign" ]] || fail "loaded from outside the program's folder and Windows: $foreign"
@@ -98,6 +99,11 @@ status=$?
 [[ "$(sums)" == "$before" ]] || fail "the install over the running program changed its folder"
 [[ "$(stat -c '%n %Y' "$folder/power-product.exe" "$folder/Qt6Core.dll")" == "$stamps" ]] ||
   fail "the install over the running program rewrote its files"
+# Run in place (_?=), the uninstaller's status is its own.
+wine "$folder/Uninstall.exe" /S "_?=$folder_windows" >"$work/uninstall.log" 2>&1
+status=$?
+[[ "$status" == 4 ]] || fail "uninstalling the running program exited with $status, not 4"
+[[ "$(sums)" == "$before" ]] || fail "uninstalling the running program changed its folder"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended during the install"
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null

@@ -109,6 +109,18 @@ install || fail "the install failed: $(cat "$work/setup.log")"
 [[ "$(folder_files "$program_files")" == "$expected_files" ]] ||
   fail "Program Files/power-product holds: $(folder_files "$program_files")"
 
+# --- The licence beside the program -------------------------------------------------------
+licence="$(unix_path "$program_files")/LICENSE.txt"
+[[ "$(head -n1 "$licence")" == $'power-product 1.00\r' ]] || fail "LICENSE.txt begins: $(head -n1 "$licence")"
+[[ "$(grep -c $'\r$' "$licence")" == "$(wc -l <"$licence")" ]] ||
+  fail "LICENSE.txt has lines without Windows line ends, which old Notepads run together"
+# A GNU GPL names Debian's copy of its text, which must follow in full.
+if grep -q '^Licence: GPL-3\.0' "$licence"; then
+  gpl=/usr/share/common-licenses/GPL-3
+  [[ "$(tr -d '\r' <"$licence" | tail -c "$(stat -c %s "$gpl")")" == "$(cat "$gpl")" ]] ||
+    fail "LICENSE.txt does not end with the text of $gpl"
+fi
+
 # --- The Start-menu shortcut ---------------------------------------------------------------
 new_files="$(comm -13 <(echo "$files_before") <(files))"
 shortcuts="$(grep -i '\.lnk$' <<<"$new_files")"
