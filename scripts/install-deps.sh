@@ -41,7 +41,7 @@ ci_packages=(
 )
 # What the Windows build's tests need beside what scripts/build-windows.sh installs itself.
 windows_packages=(
-  wine wine64 openbox icoutils
+  wine wine64 openbox icoutils python3
   xvfb xauth xdotool xclip x11-utils binutils-mingw-w64-x86-64
 )
 

@@ -143,7 +143,8 @@ if [[ -n "$relative" ]]; then
 fi
 
 # --- The Uninstall entry ------------------------------------------------------------------
-size_kib=$(($(find "$(unix_path "$program_files")" -type f -printf '%s\n' | paste -sd+ | bc) / 1024))
+size_kib="$(find "$(unix_path "$program_files")" -type f -printf '%s\n' |
+  awk '{ bytes += $1 } END { print int(bytes / 1024) }')"
 check_value() {
   local value
   value="$(entry_value "$1")"
