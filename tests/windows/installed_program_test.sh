@@ -99,8 +99,11 @@ status=$?
 [[ "$(sums)" == "$before" ]] || fail "the install over the running program changed its folder"
 [[ "$(stat -c '%n %Y' "$folder/power-product.exe" "$folder/Qt6Core.dll")" == "$stamps" ]] ||
   fail "the install over the running program rewrote its files"
-# Run in place (_?=), the uninstaller's status is its own.
-wine "$folder/Uninstall.exe" /S "_?=$folder_windows" >"$work/uninstall.log" 2>&1
+# Run in place (_?=), the uninstaller's status is its own. _?= takes no quotes, and Wine
+# would quote an argument with a blank, so cmd gives the command line as written.
+printf '"%s\\Uninstall.exe" /S _?=%s\r\nexit /b %%errorlevel%%\r\n' "$folder_windows" \
+  "$folder_windows" >"$WINEPREFIX/drive_c/uninstall.bat"
+wine cmd /c 'C:\uninstall.bat' >"$work/uninstall.log" 2>&1
 status=$?
 [[ "$status" == 4 ]] || fail "uninstalling the running program exited with $status, not 4"
 [[ "$(sums)" == "$before" ]] || fail "uninstalling the running program changed its folder"
