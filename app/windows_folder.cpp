@@ -10,9 +10,11 @@
 #include <QtGlobal>
 #include <string>
 
+#include "ui/description/form_description.h"
+#include "ui/description/program_texts.h"
+
 namespace {
 
-constexpr char kProgramName[] = "Математика - произведение от степени";
 constexpr char kPlatformPlugin[] = "platforms/qwindows.dll";
 
 QString ProgramFolder() {
@@ -30,11 +32,10 @@ QString ProgramFolder() {
 }
 
 void ReportMissing(const QString& file) {
-  const QString text = QString::fromUtf8(
-                           "Програмата не може да се стартира: в папката ѝ липсва файлът\n%1\n\n"
-                           "Инсталирайте програмата отново, за да бъде възстановен.")
-                           .arg(QDir::toNativeSeparators(file));
-  const QString title = QString::fromUtf8(kProgramName);
+  const QString text =
+      QString::fromUtf8(ui::kMissingFileReport).arg(QDir::toNativeSeparators(file));
+  // The window's caption without the publisher's address: the program's name.
+  const QString title = QString::fromUtf8(ui::MainFormDescription().caption);
   MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()),
               reinterpret_cast<const wchar_t*>(title.utf16()),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);

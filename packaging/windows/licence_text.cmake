@@ -1,17 +1,20 @@
-# The licence in the Windows folder: LICENSE.txt, the LICENSE note followed by the licence's
-# full text, which is taken from Debian's copy of it when the program is built (the
-# repository keeps none); with Windows line ends, for Notepad. And the sentence about it that
-# the installer's first page shows, in POWER_PRODUCT_LICENCE_NOTE_BG.
+# The licence in the Windows folder: LICENSE.txt, the program, its copyright and licence as
+# the LICENSE note names them, then the licence's full text, taken from Debian's copy of it
+# when the program is built (the repository keeps none); with Windows line ends, for Notepad.
+# And the sentence about it that the installer's first page shows, in
+# POWER_PRODUCT_LICENCE_NOTE_BG.
 
-set(licence_note_file ${PROJECT_BINARY_DIR}/LICENSE)
-file(READ ${licence_note_file} licence_text)
+string(CONCAT licence_text
+  "${PROJECT_NAME} ${PROJECT_VERSION}\n"
+  "Copyright ${POWER_PRODUCT_COPYRIGHT_YEARS} ${POWER_PRODUCT_PUBLISHER_ADDRESS}\n\n"
+  "Licence: ${POWER_PRODUCT_LICENSE} (an SPDX licence identifier)\n\n")
 if(POWER_PRODUCT_LICENSE MATCHES "^GPL-3\\.0-(only|or-later)$")
   set(full_text_file /usr/share/common-licenses/GPL-3)
   if(NOT EXISTS ${full_text_file})
     message(FATAL_ERROR "${full_text_file} (Debian's base-files) is missing")
   endif()
   file(READ ${full_text_file} full_text)
-  string(APPEND licence_text "\n\n" "${full_text}")
+  string(APPEND licence_text "Its full text follows.\n\n\n" "${full_text}")
   if(CMAKE_MATCH_1 STREQUAL "or-later")
     set(later " или (по ваш избор) по-нова")
   else()
@@ -22,6 +25,7 @@ if(POWER_PRODUCT_LICENSE MATCHES "^GPL-3\\.0-(only|or-later)$")
     "условията на GNU General Public License, версия 3${later}. Не е нужно лицензът да се "
     "приема; текстът му е във файла LICENSE.txt в папката на програмата.")
 else()
+  string(APPEND licence_text "${licence_terms}\n")
   set(POWER_PRODUCT_LICENCE_NOTE_BG
     "Условията за ползване на програмата са във файла LICENSE.txt в папката ѝ.")
 endif()

@@ -19,4 +19,10 @@ inline constexpr char kOverflowReport[] = "Грешка по време на и�
 inline constexpr char kNoDisplayLine[] =
     "power-product: няма графичен дисплей (X11 или Wayland), на който да се отвори прозорецът";
 
+// On Windows, the message box when the program's folder has lost the file (%1, its full path)
+// that the toolkit needs to show any window at all.
+inline constexpr char kMissingFileReport[] =
+    "Програмата не може да се стартира: в папката ѝ липсва файлът\n%1\n\n"
+    "Инсталирайте програмата отново, за да бъде възстановен.";
+
 }  // namespace ui
