@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -68,21 +69,20 @@ bool TakeDigits(Cursor& cursor, std::string& out) {
   return any;
 }
 
-// Newer fast_float releases, like from_chars, report both ends of the range as
-// result_out_of_range. The decimal exponent of the leading significant digit tells them apart:
-// only a large number is an overflow.
-bool BeyondDoubleRange(const std::string& number) {
-  const std::size_t point = number.find('.');
+// The power of ten of the number's leading significant digit, counted so that 1 to 9 give 1
+// and 0.1 gives 0; nullopt where every digit is zero. The number is as ReadDecimal builds it:
+// digits, at most one point, then 'e', an optional sign and digits.
+std::optional<std::int64_t> LeadingDigitPower(const std::string& number) {
   const std::size_t exponent_at = number.find('e');
   const std::size_t mantissa_end = exponent_at == std::string::npos ? number.size() : exponent_at;
-  const std::size_t int_end = point == std::string::npos ? mantissa_end : point;
+  const std::size_t point = number.find('.');
+  const std::size_t int_end = point < mantissa_end ? point : mantissa_end;
 
-  const std::size_t first = number.find_first_not_of("0.");
-  if (first == std::string::npos || first >= mantissa_end) return false;
-  // Only the sign matters, and a mantissa never has 2^62 digits.
-  std::int64_t magnitude = first < int_end ? static_cast<std::int64_t>(int_end - first)
-                                           : -static_cast<std::int64_t>(first - int_end - 1);
-
+  const std::size_t first = number.find_first_of("123456789");
+  if (first >= mantissa_end) return std::nullopt;
+  // A mantissa never has 2^62 digits, and an exponent is cut at 2^40: only the sign matters.
+  std::int64_t power = first < int_end ? static_cast<std::int64_t>(int_end - first)
+                                       : -static_cast<std::int64_t>(first - int_end - 1);
   if (exponent_at != std::string::npos) {
     std::size_t i = exponent_at + 1;
     const bool negative = number[i] == '-';
@@ -91,9 +91,9 @@ bool BeyondDoubleRange(const std::string& number) {
     for (; i < number.size() && exponent < (std::int64_t{1} << 40); ++i) {
       exponent = exponent * 10 + (number[i] - '0');
     }
-    magnitude += negative ? -exponent : exponent;
+    power += negative ? -exponent : exponent;
   }
-  return magnitude > 0;
+  return power;
 }
 
 double ReadDecimal(Cursor cursor) {
@@ -127,14 +127,15 @@ double ReadDecimal(Cursor cursor) {
 
   // fast_float rather than std::from_chars: the same correctly rounded, locale-free conversion
   // (libstdc++ is built on it), where libc++ before 20 has no from_chars for double at all.
-  // Older fast_float releases give infinity or zero without an error instead.
   double value = 0.0;
   const auto result = fast_float::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    if (BeyondDoubleRange(number)) RaiseOverflow();
+  // Beyond the double's range the releases differ: older ones give infinity or zero with no
+  // error, newer ones report result_out_of_range, and may leave the value as it was. Which end
+  // was passed is read off the digits instead, so that every release takes this one path.
+  const std::optional<std::int64_t> power = LeadingDigitPower(number);
+  if (result.ec == std::errc::result_out_of_range || std::isinf(value) || (value == 0.0 && power)) {
+    if (power && *power > 0) RaiseOverflow();
     value = 0.0;
-  } else if (std::isinf(value)) {
-    RaiseOverflow();
   }
   return negative ? -value : value;
 }

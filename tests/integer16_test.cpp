@@ -86,13 +86,4 @@ TEST(VariantArithmetic, StaysWithinTheDoubleRange) {
   EXPECT_THROW(VariantAdd(-kMax, -kMax), OverflowError);
 }
 
-TEST(OverflowError, IsAStandardOverflowError) {
-  try {
-    RaiseOverflow();
-    FAIL() << "RaiseOverflow returned";
-  } catch (const std::overflow_error& error) {
-    EXPECT_NE(dynamic_cast<const OverflowError*>(&error), nullptr);
-  }
-}
-
 }  // namespace

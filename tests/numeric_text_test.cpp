@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"WithoutMantissa", u"e5", 0.0}, Reading{"PointThenExponent", u".e5", 0.0},
         Reading{"FractionalExponentStops", u"1e2.5", 100.0}, Reading{"Underflow", u"1e-400", 0.0},
         Reading{"NegativeUnderflow", u"-1e-400", -0.0},
+        Reading{"DigitsDoNotLiftAnUnderflow", u"1000e-327", 0.0},
+        Reading{"ZerosBeyondTheRange", u"0.000e999", 0.0},
         Reading{"Subnormal", u"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
         Reading{"LargestDouble", u"1.7976931348623157e308", std::numeric_limits<double>::max()}),
     RowName);
@@ -122,7 +124,10 @@ TEST_P(NumericTextOverflows, RaisesOverflowError) {
 
 INSTANTIATE_TEST_SUITE_P(BeyondRange, NumericTextOverflows,
                          testing::Values(Overflowing{"JustBeyondLargestDouble", u"1.8e308"},
+                                         Overflowing{"PowerBeyondRange", u"1e309"},
                                          Overflowing{"NegativeBeyondRange", u"-1e309"},
+                                         Overflowing{"DigitsCarryThePower", u"100000e304"},
+                                         Overflowing{"FractionCarriesThePower", u"0.001e312"},
                                          Overflowing{"HugeExponent", u"1e99999999999999999999"},
                                          Overflowing{"ManyDigits", std::u16string(400, u'9')},
                                          Overflowing{"HexBeyondThirtyTwoBits", u"&H100000000"},
@@ -141,13 +146,14 @@ TEST(NumericText, RoundsCorrectlyLikeTheCompiler) {
   EXPECT_EQ(ReadNumericText(long_tail), 9007199254740994.0);
 }
 
-TEST(NumericText, ReadsTheLongestTextABoxHolds) {
-  std::u16string text(32767, u'0');
+// A box keeps whatever is pasted into it, and every digit of it counts, however long.
+TEST(NumericText, ReadsEveryDigitOfALongPaste) {
+  std::u16string text(100000, u'0');
   text.back() = u'7';
   EXPECT_EQ(ReadNumericText(text), 7.0);
   text[1] = u'.';
   EXPECT_EQ(ReadNumericText(text), 0.0);
-  text.assign(32767, u'1');
+  text.assign(100000, u'1');
   EXPECT_THROW(ReadNumericText(text), OverflowError);
 }
 
