@@ -76,6 +76,13 @@ awk -v field="License: $copyright_licence" '
   standalone && /^ [^ ]/ { found = 1 }
   { standalone = previous == "" && $0 == field; previous = $0 }
   END { exit !found }' "$copyright" || fail "the copyright file gives no terms for $copyright_licence"
+# The licence's full text is the one Debian keeps: the copyright file names it, and it is there.
+licence_files="$(grep -o '/usr/share/common-licenses/[^ ]*[^ .]' "$copyright" | sort -u)"
+grep -qx /usr/share/common-licenses/GPL-3 <<<"$licence_files" ||
+  fail "the copyright file does not point at /usr/share/common-licenses/GPL-3: $licence_files"
+for file in $licence_files; do
+  [[ -f "$file" ]] || fail "the copyright file names $file, which this system does not have"
+done
 
 for tool in desktop-file-validate appstreamcli man; do
   if ! command -v "$tool" >/dev/null; then
