@@ -15,6 +15,7 @@
 #include "shown_form.h"
 #include "ui/form/main_form.h"
 #include "ui/widgets/coloured_button.h"
+#include "window_layout.h"
 
 using ui::MainForm;
 
@@ -79,7 +80,9 @@ void AccessibilityTest::windowIsAFrameOfTheShownControls() {
   QAccessibleInterface* window = Accessible(form_.get());
   QCOMPARE(window->role(), QAccessible::Window);
   const QList<QAccessibleInterface*> children = Children(window);
-  QCOMPARE(children.size(), 15);
+  qsizetype shown = 0;
+  for (const LayoutRow& row : WindowLayout()) shown += row.shown && row.kind != "window";
+  QCOMPARE(children.size(), shown);
   QStringList names;
   for (QAccessibleInterface* child : children) {
     names << child->text(QAccessible::Name);

@@ -32,6 +32,7 @@
 #include "ui/form/main_form.h"
 #include "ui/look/design_font.h"
 #include "ui/widgets/coloured_button.h"
+#include "window_layout.h"
 
 #if __has_include(<X11/Xlib.h>)
 #include "tools/x11/wm_delete_window.h"
@@ -329,7 +330,7 @@ void DesktopTest::basesAreDrawnWhole() {
   if (QTest::currentTestFailed()) return;
   MainForm& form = *form_;
   form.Text1(0).widget()->setFocus();  // no focus frame in the lists
-  QCOMPARE(form.List1(0).widget()->size(), QSize(41, 80));
+  QCOMPARE(form.List1(0).widget()->size(), Layout(QStringLiteral("List1(0)")).pixels().size());
 
   for (int a = 0; a < 2; ++a) {
     QListWidget* list = form.List1(a).widget();
@@ -376,7 +377,8 @@ void DesktopTest::basesAreDrawnWhole() {
 void DesktopTest::headingIsDrawnWhole() {
   Open();
   QLabel* heading = form_->Label1(0);
-  QCOMPARE(heading->size(), QSize(305, 25));
+  const LayoutRow& row = Layout(QStringLiteral("Label1(0)"));
+  QCOMPARE(heading->size(), row.pixels().size());
   qreal scale = 1;
   const QImage image = Picture(heading, &scale);
   const Ink ink = InkIn(image, QRect(QPoint(), image.size()));
@@ -393,7 +395,7 @@ void DesktopTest::headingIsDrawnWhole() {
            qPrintable(why));
   QVERIFY2(ink.extent.top() > 0 && ink.extent.bottom() < image.height() - 1, qPrintable(what));
   // Black on the design's label colour, whatever the desktop.
-  QCOMPARE(QColor(ink.background), QColor(0xFF, 0xC0, 0x80));
+  QCOMPARE(QColor(ink.background), *row.colour);
   QCOMPARE(QColor(ink.text), QColor(Qt::black));
 }
 
@@ -421,13 +423,20 @@ void DesktopTest::desktopAsStartedIsReadable() {
   }
   qreal scale = 1;
   const QImage whole = Picture(&form, &scale);
-  auto at = [&](int x, int y) {
-    return QColor(whole.pixel(QPoint(std::lround(x * scale), std::lround(y * scale))));
+  auto at = [&](QPoint point) {
+    return QColor(
+        whole.pixel(QPoint(std::lround(point.x() * scale), std::lround(point.y() * scale))));
   };
-  QCOMPARE(at(4, 330), QColor(0xC0, 0xC0, 0xFF));    // the form
-  QCOMPARE(at(52, 164), QColor(0x00, 0xFF, 0x00));   // Изчисли
-  QCOMPARE(at(260, 164), QColor(0xFF, 0x00, 0x00));  // Изчисти
-  const Ink caption = InkIn(whole, ToDevice(QRect(70, 165, 70, 15), scale));
+  const LayoutRow& window = Layout(QStringLiteral("MainForm"));
+  QCOMPARE(at(window.pixels().bottomLeft() + QPoint(4, -4)), *window.colour);
+  for (const char* control : {"Command1(0)", "Command1(1)"}) {
+    const LayoutRow& button = Layout(QString::fromLatin1(control));
+    QCOMPARE(at(button.pixels().topLeft() + QPoint(4, 4)), *button.colour);
+  }
+  // The caption's middle, in the green button.
+  const QRect green = Layout(QStringLiteral("Command1(0)")).pixels();
+  const Ink caption =
+      InkIn(whole, ToDevice(QRect(green.center() - QPoint(35, 7), QSize(70, 15)), scale));
   QCOMPARE(QColor(caption.text), QColor(Qt::black));
 }
 

@@ -20,6 +20,7 @@
 #include "runtime/overflow_error.h"
 #include "shown_form.h"
 #include "ui/widgets/coloured_button.h"
+#include "window_layout.h"
 
 using ui::MainForm;
 
@@ -100,8 +101,6 @@ class MainFormTest : public QObject {
   void boxesAreDrawnOverLabels();
   void fontHasCyrillicGlyphs();
   void listsAndAssignmentScroll();
-  void accessibleNames_data();
-  void accessibleNames();
 
  private:
   std::unique_ptr<MainForm> form_;
@@ -378,25 +377,21 @@ void MainFormTest::spacePressesFocusedButton() {
   QCOMPARE(BoxTexts(form), QStringList({"", "", "", ""}));
 }
 
-// Pixels at 15 twips a pixel, straight from the window description's numbers.
+// Every control where the layout puts it, at 15 twips a pixel.
 void MainFormTest::geometry_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<QRect>("pixels");
-  QTest::newRow("Label1(0)") << "Label1(0)" << QRect(64, 0, 305, 25);
-  QTest::newRow("List1(0)") << "List1(0)" << QRect(16, 64, 41, 80);
-  QTest::newRow("Text2(0)") << "Text2(0)" << QRect(80, 56, 49, 27);
-  QTest::newRow("Label1(4)") << "Label1(4)" << QRect(144, 96, 25, 25);
-  QTest::newRow("Text2(2)") << "Text2(2)" << QRect(336, 96, 33, 27);
-  QTest::newRow("Text2(3)") << "Text2(3)" << QRect(392, 72, 65, 27);
-  QTest::newRow("Command1(1)") << "Command1(1)" << QRect(256, 160, 113, 25);
-  QTest::newRow("Text1(0)") << "Text1(0)" << QRect(8, 192, 449, 121);
-  QTest::newRow("Text1(1)") << "Text1(1)" << QRect(40, 216, 449, 121);
+  for (const LayoutRow& row : WindowLayout()) {
+    if (row.kind != QLatin1String("window")) {
+      QTest::newRow(qPrintable(row.control)) << row.objectName() << row.pixels();
+    }
+  }
 }
 
 void MainFormTest::geometry() {
   QFETCH(QString, control);
   QFETCH(QRect, pixels);
-  QWidget* widget = ControlNamed(*form_, control);
+  QWidget* widget = form_->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
   QVERIFY(widget);
   QCOMPARE(widget->geometry(), pixels);
 }
@@ -444,9 +439,10 @@ void MainFormTest::textAlignment() {
 
 void MainFormTest::windowIsFixedSizeWithIcon() {
   MainForm& form = *form_;
-  QCOMPARE(form.size(), QSize(473, 345));
+  const QSize designed = Layout(QStringLiteral("MainForm")).pixels().size();
+  QCOMPARE(form.size(), designed);
   form.resize(600, 400);
-  QCOMPARE(form.size(), QSize(473, 345));
+  QCOMPARE(form.size(), designed);
   const QList<QSize> icon_sizes = form.windowIcon().availableSizes();
   QVERIFY(icon_sizes.contains(QSize(16, 16)));
   QVERIFY(icon_sizes.contains(QSize(32, 32)));
@@ -461,26 +457,32 @@ void MainFormTest::windowIsFixedSizeWithIcon() {
   }
 }
 
-// Colours as the description writes them, 0x00BBGGRR, sampled where no text is drawn.
+// Each coloured control's colour near two opposite corners, where no text is drawn, and the
+// window's own in its bottom left corner and below the first button.
 void MainFormTest::colours_data() {
   QTest::addColumn<QPoint>("at");
-  QTest::addColumn<uint>("bgr");
-  QTest::newRow("form background") << QPoint(4, 330) << 0x00FFC0C0u;
-  QTest::newRow("form between the buttons") << QPoint(200, 150) << 0x00FFC0C0u;
-  QTest::newRow("Label1(0) corner") << QPoint(66, 2) << 0x0080C0FFu;
-  QTest::newRow("Label1(4) bottom") << QPoint(146, 119) << 0x0080C0FFu;
-  QTest::newRow("Изчисли face") << QPoint(52, 164) << 0x0000FF00u;
-  QTest::newRow("Изчисли face far end") << QPoint(156, 180) << 0x0000FF00u;
-  QTest::newRow("Изчисти face") << QPoint(260, 164) << 0x000000FFu;
-  QTest::newRow("Изчисти face far end") << QPoint(364, 180) << 0x000000FFu;
+  QTest::addColumn<QColor>("colour");
+  const LayoutRow& window = Layout(QStringLiteral("MainForm"));
+  const QRect button = Layout(QStringLiteral("Command1(0)")).pixels();
+  QTest::newRow("window, bottom left")
+      << window.pixels().bottomLeft() + QPoint(4, -4) << *window.colour;
+  QTest::newRow("window, below Command1(0)")
+      << QPoint(button.center().x(), button.bottom() + 3) << *window.colour;
+  for (const LayoutRow& row : WindowLayout()) {
+    if (row.kind == QLatin1String("window") || !row.colour) continue;
+    // A button's face lies inside its frame.
+    const int inset = row.kind == QLatin1String("button") ? 4 : 2;
+    const QRect face = row.pixels().adjusted(inset, inset, -inset, -inset);
+    QTest::addRow("%s, top left", qPrintable(row.control)) << face.topLeft() << *row.colour;
+    QTest::addRow("%s, bottom right", qPrintable(row.control)) << face.bottomRight() << *row.colour;
+  }
 }
 
 void MainFormTest::colours() {
   QFETCH(QPoint, at);
-  QFETCH(uint, bgr);
+  QFETCH(QColor, colour);
   const QImage image = form_->grab().toImage();
-  const QRgb expected = qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-  QCOMPARE(QColor(PixelAt(image, at.x(), at.y())), QColor(expected));
+  QCOMPARE(QColor(PixelAt(image, at.x(), at.y())), colour);
 }
 
 // Label1(1), Label1(2) and Label1(3) overlap the box beside them by one pixel. The boxes
@@ -514,7 +516,7 @@ void MainFormTest::boxesAreDrawnOverLabels() {
   }
 
   const QImage image = form.grab().toImage();
-  const QColor label_colour(0xFF, 0xC0, 0x80);
+  const QColor label_colour = *Layout(QStringLiteral("Label1(%1)").arg(label)).colour;
   QCOMPARE(QColor(PixelAt(image, labelOnly.x(), labelOnly.y())), label_colour);
   if (!overlap.isNull()) QVERIFY(QColor(PixelAt(image, overlap.x(), overlap.y())) != label_colour);
 }
@@ -564,26 +566,6 @@ void MainFormTest::listsAndAssignmentScroll() {
   bar->setValue(bar->maximum());
   QTextCursor last(box->document()->lastBlock().previous());
   QVERIFY(box->viewport()->rect().contains(box->cursorRect(last)));
-}
-
-void MainFormTest::accessibleNames_data() {
-  QTest::addColumn<QString>("control");
-  QTest::addColumn<QString>("name");
-  QTest::newRow("List1(0)") << "List1(0)" << QStringLiteral("Основа 1");
-  QTest::newRow("Text2(0)") << "Text2(0)" << QStringLiteral("Степенен показател 1");
-  QTest::newRow("List1(1)") << "List1(1)" << QStringLiteral("Основа 2");
-  QTest::newRow("Text2(1)") << "Text2(1)" << QStringLiteral("Степенен показател 2");
-  QTest::newRow("Text2(2)") << "Text2(2)" << QStringLiteral("Основа на резултата");
-  QTest::newRow("Text2(3)") << "Text2(3)" << QStringLiteral("Степенен показател на резултата");
-  QTest::newRow("Text1(0)") << "Text1(0)" << QStringLiteral("Задание");
-}
-
-void MainFormTest::accessibleNames() {
-  QFETCH(QString, control);
-  QFETCH(QString, name);
-  QWidget* widget = ControlNamed(*form_, control);
-  QVERIFY(widget);
-  QCOMPARE(widget->accessibleName(), name);
 }
 
 QTEST_MAIN(MainFormTest)
