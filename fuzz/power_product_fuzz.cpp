@@ -12,7 +12,8 @@
 // as a pupil might type it and plainly. The plain form is read by the C library's strtod, the
 // exponent sum is rounded by nearbyint, and the reading and the calculation must agree with
 // them value for value. The program's own reader and rounding are not used for the expected
-// values.
+// values. One input in eight instead writes one number in hexadecimal and in octal, which
+// must read alike.
 //
 // Anything else escaping, or a disagreement, ends the run as a crash.
 
@@ -185,30 +186,6 @@ BuiltNumber BuildDecimal(ByteSource& in) {
   return {typed.Text(), value};
 }
 
-BuiltNumber BuildRadix(ByteSource& in) {
-  const std::uint8_t shape = in.Take();
-  TypedText typed(in.Take());
-  const bool hex = shape & 0x01;
-  typed.Put(u'&');
-  typed.Put(hex ? ((shape & 0x02) ? u'H' : u'h') : ((shape & 0x02) ? u'O' : u'o'));
-  const std::string digits =
-      Digits(in, in.Take() % 14, hex ? "0123456789ABCDEFabcdef" : "01234567");
-  typed.Put(digits);
-  typed.Put(hex ? u"G" : u"8");
-
-  if (digits.empty()) return {typed.Text(), 0.0};
-  // At most 14 hex digits: well within what strtoull holds.
-  const unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 8);
-  if (value > 0xFFFF'FFFFULL) return {typed.Text(), std::nullopt};
-  // Four hex digits' worth is a 16-bit two's-complement literal, eight a 32-bit one.
-  if (value <= 0xFFFF) return {typed.Text(), static_cast<std::int16_t>(value)};
-  return {typed.Text(), static_cast<std::int32_t>(value)};
-}
-
-BuiltNumber BuildNumber(ByteSource& in) {
-  return (in.Take() % 8 == 0) ? BuildRadix(in) : BuildDecimal(in);
-}
-
 // Mostly a list's own positions -1..5, sometimes any 16-bit value.
 std::int16_t BuildPosition(ByteSource& in) {
   const std::uint8_t choice = in.Take();
@@ -253,6 +230,73 @@ void CheckReading(const BuiltNumber& number) {
   }
 }
 
+// Writes the number's digits in the radix, most significant first, after as many zeros.
+std::string RadixDigits(std::uint64_t value, unsigned radix, std::size_t leading_zeros) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789ABCDEF"[value % radix]);
+    value /= radix;
+  } while (value != 0);
+  return std::string(leading_zeros, '0') + digits;
+}
+
+// One number written both in hexadecimal and in octal, each with its own leading zeros, letter
+// case, blanks and what follows it. The two spellings must read alike, and a value that fits 15
+// bits as itself; how larger values map to signed ones is the tables' to pin down, not
+// restated here.
+struct RadixPair {
+  std::u16string hex;
+  std::u16string octal;
+  std::uint64_t value;
+};
+
+std::u16string TypeRadix(ByteSource& in, char letter, const std::string& digits, char16_t stop) {
+  const std::uint8_t shape = in.Take();
+  TypedText typed(in.Take());
+  typed.Put(u'&');
+  typed.Put(static_cast<char16_t>((shape & 0x01) ? letter : letter + ('a' - 'A')));
+  for (char digit : digits) {
+    const bool lower = (shape & 0x02) && digit >= 'A';
+    typed.Put(static_cast<char16_t>(lower ? digit + ('a' - 'A') : digit));
+  }
+  typed.Put(stop);
+  return typed.Text();
+}
+
+RadixPair BuildRadixPair(ByteSource& in) {
+  std::uint64_t value = 0;
+  const std::size_t bytes = in.Take() % 6;  // up to 40 bits: both sides of 16 and 32
+  for (std::size_t i = 0; i < bytes; ++i) value = value << 8 | in.Take();
+  const std::string hex = RadixDigits(value, 16, in.Take() % 4);
+  const std::string octal = RadixDigits(value, 8, in.Take() % 4);
+  return {TypeRadix(in, 'H', hex, u"G.x "[in.Take() % 4]),
+          TypeRadix(in, 'O', octal, u"89.x"[in.Take() % 4]), value};
+}
+
+std::optional<double> ReadOrOverflow(const std::u16string& text) {
+  try {
+    return runtime::ReadNumericText(text);
+  } catch (const runtime::OverflowError&) {
+    return std::nullopt;
+  }
+}
+
+void CheckRadixPair(const RadixPair& pair) {
+  const std::optional<double> hex = ReadOrOverflow(pair.hex);
+  const std::optional<double> octal = ReadOrOverflow(pair.octal);
+  const std::u16string texts = pair.hex + u" | " + pair.octal;
+  if (hex.has_value() != octal.has_value()) Disagree("one spelling overflows, one not", texts);
+  if (hex && std::bit_cast<std::uint64_t>(*hex) != std::bit_cast<std::uint64_t>(*octal)) {
+    Disagree("the two spellings read differently", texts);
+  }
+  if (pair.value <= 0x7FFF && hex != static_cast<double>(pair.value)) {
+    Disagree("a 15-bit value is not read as itself", texts);
+  }
+  if (hex && (*hex != std::trunc(*hex) || *hex < -2147483648.0 || *hex > 4294967295.0)) {
+    Disagree("a radix number read as no 32-bit integer", texts);
+  }
+}
+
 // The exponent text the calculation must give, or nullopt for an overflow.
 std::optional<std::u16string> ExpectedExponent(std::int16_t position1, const BuiltNumber& number1,
                                                std::int16_t position2, const BuiltNumber& number2) {
@@ -270,10 +314,14 @@ std::optional<std::u16string> ExpectedExponent(std::int16_t position1, const Bui
 
 void CheckAgainstReference(const std::uint8_t* data, const std::uint8_t* end) {
   ByteSource in(data, end);
+  if (in.Take() % 8 == 0) {
+    CheckRadixPair(BuildRadixPair(in));
+    return;
+  }
   const std::int16_t position1 = BuildPosition(in);
-  const BuiltNumber number1 = BuildNumber(in);
+  const BuiltNumber number1 = BuildDecimal(in);
   const std::int16_t position2 = BuildPosition(in);
-  const BuiltNumber number2 = BuildNumber(in);
+  const BuiltNumber number2 = BuildDecimal(in);
   CheckReading(number1);
   CheckReading(number2);
 
