@@ -4,22 +4,49 @@ Runs inside a private D-Bus session (run.sh starts it). Every wait is bounded: i
 as what it waits for has happened, or fails the test after its timeout.
 """
 
+import csv
 import os
 import subprocess
 import sys
 import time
+import unittest
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
-# What the window's description table places, in pixels from the window's client area.
-CAPTION_END = "Математика - произведение от степени"
+LAYOUT_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                           "window_layout.tsv")
 
 
-class Failure(Exception):
-    pass
+class LayoutRow:
+    """One row of tests/data/window_layout.tsv: the window, or one of its controls."""
+
+    def __init__(self, fields):
+        (self.control, self.kind, left, top, width, height, tab, colour, shown,
+         self.name) = fields
+        # Twips, 15 to a pixel.
+        self.pixels = tuple(int(value) // 15 for value in (left, top, width, height))
+        self.tab = None if tab == "-" else int(tab)
+        self.colour = None if colour == "-" else int(colour, 16)
+        self.shown = shown == "yes"
+
+
+def window_layout():
+    """The window's layout as the tests expect it: the window's row first, then each control."""
+    with open(LAYOUT_FILE, encoding="utf-8", newline="") as file:
+        rows = [fields for fields in csv.reader(file, delimiter="\t", quoting=csv.QUOTE_NONE)
+                if fields and not fields[0].startswith("#")]
+    return [LayoutRow(fields) for fields in rows]
+
+
+WINDOW = window_layout()[0]
+CAPTION_END = WINDOW.name
+
+
+class Failure(AssertionError):
+    """A check that failed; an AssertionError, so that unittest counts it as a failure."""
 
 
 def check(condition, message):
@@ -192,16 +219,18 @@ class Events:
         return wait_for(found, timeout, what)
 
 
-def main(test):
-    """Runs test(program_path), reports the outcome and gives the exit status."""
+class Session:
+    """The display and the program under test, shared by a whole test module."""
     display = None
+    program_path = None
+
+
+def main():
+    """Runs the calling module's tests on the program named on the command line."""
+    Session.program_path = sys.argv.pop(1)
+    Session.display = Display()
     try:
-        display = Display()
-        test(sys.argv[1])
-    except Failure as failure:
-        print("FAIL:", failure)
-        return 1
+        result = unittest.main(module="__main__", exit=False, verbosity=2).result
     finally:
-        if display:
-            display.close()
-    return 0
+        Session.display.close()
+    return 0 if result.wasSuccessful() else 1

@@ -1,9 +1,14 @@
 """The exercise done with the Orca screen reader, reading what Orca says from its debug log.
 
-Started by run.sh inside a private D-Bus session. The program starts first, with no
+Started by run.sh inside a private D-Bus session. The first program starts with no
 accessibility running; Orca then starts the accessibility bus itself, as a pupil's desktop does
 when the reader is switched on. Orca runs with speech enabled but no speech synthesiser, so it
 logs every utterance ("SPEECH OUTPUT: '...'") and says nothing aloud.
+
+Each test is one scenario on a window of its own, under the one Orca. What is checked is what a
+pupil needs to hear: a control's name, the chosen base, a value whole, an announcement. Orca's
+own words around them (role names, item counts) differ from release to release and from
+language to language, and are not checked.
 """
 
 import os
@@ -12,8 +17,9 @@ import subprocess
 import sys
 import threading
 import tty
+import unittest
 
-from desktop_session import Failure, Program, check, main, wait_for
+from desktop_session import Failure, Program, Session, application, check, main, wait_for
 
 # Speech stays on, so that messages are logged too, but no synthesiser can be found.
 CUSTOMIZATIONS = """
@@ -26,6 +32,12 @@ orca.settings.enableSpeech = True
 
 # "12:00:00.000000 - SPEECH OUTPUT: 'Изчисли push button.'{'established': False}"
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{|$)")
+
+
+def has_phrase(utterance, phrase):
+    """Whether the utterance holds the phrase as whole words: "18" is not in "1 8" nor in "182",
+    "2" not in "2.5"."""
+    return re.search(r"(?<![\w.,-])%s(?![\w]|[.,]\w)" % re.escape(phrase), utterance) is not None
 
 
 class Orca:
@@ -46,7 +58,9 @@ class Orca:
             ["orca", "--user-prefs", preferences, "--debug-file", os.ttyname(self._slave)],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.mark()
-        self.wait_for_line(lambda line: "Startup complete" in line, 60, "Orca to start")
+        # Orca greets the user once it listens ("Screen reader on", in the user's language),
+        # whatever its release: the first thing it says is the sign that it has started.
+        self.wait_for_line(SPEECH.search, 60, "Orca to start")
 
     def _read(self):
         pending = b""
@@ -82,15 +96,25 @@ class Orca:
             lines = self._lines[self._from:]
         return [match.group(1) for match in map(SPEECH.search, lines) if match]
 
-    def wait_to_say(self, text, timeout=20):
-        """Waits until Orca says exactly text (an utterance ending in it, a final '.' aside)."""
-        def said(line):
+    def wait_to_hear(self, what, heard, timeout=20):
+        """Waits until one utterance since the mark is heard(utterance)."""
+        def found(line):
             match = SPEECH.search(line)
-            return match and match.group(1).rstrip(" .") == text.rstrip(" .")
+            return match and heard(match.group(1))
         try:
-            self.wait_for_line(said, timeout, "Orca to say %r" % text)
+            self.wait_for_line(found, timeout, "Orca to say %s" % what)
         except Failure as failure:
             raise Failure("%s; it said %s" % (failure, self.spoken())) from None
+
+    def wait_to_say(self, phrase, timeout=20):
+        """Waits until Orca says the phrase, as whole words, within an utterance."""
+        self.wait_to_hear(repr(phrase), lambda utterance: has_phrase(utterance, phrase), timeout)
+
+    def wait_to_say_value(self, name, value, timeout=20):
+        """Waits until Orca says the value whole, after or apart from the control's name."""
+        self.wait_to_hear("the value %r of %r" % (value, name),
+                          lambda utterance: has_phrase(utterance.replace(name, " "), value),
+                          timeout)
 
     def lines(self):
         with self._lock:
@@ -108,81 +132,106 @@ class Orca:
         os.close(self._master)
 
 
-def test(path):
-    program = Program(path)
-    orca = None
-    try:
-        orca = Orca(os.environ["HOME"])
-        orca.mark()
+class OrcaTest(unittest.TestCase):
+    """One Orca for all the scenarios; it starts after the first program, as a reader switched
+    on at a desktop where the program is already open."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.first_program = Program(Session.program_path)
+        try:
+            cls.orca = Orca(os.environ["HOME"])
+        except BaseException:
+            cls.first_program.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.orca.close()
+        cls.first_program.close()
+
+    def open_window(self, program=None):
+        """A program's window brought to the front, as Orca announces it: the focus is in the
+        assignment."""
+        if program is None:
+            # Orca 43 stays silent for a second window of the program while the first is open.
+            self.first_program.close()
+            program = Program(Session.program_path)
+            self.addCleanup(program.close)
+        # A program that Orca did not see join the bus would go unheard.
+        wait_for(lambda: application(program.pid), 20, "the program on the accessibility bus")
+        self.orca.mark()
         program.focus_window()
-        orca.wait_to_say("Задание read only text")
+        self.orca.wait_to_say("Задание")
+        return program
 
-        # Entering a list names its chosen base.
-        orca.mark()
-        program.key("Tab")
-        orca.wait_to_say("Основа 1")
-        orca.wait_to_say("2")
+    def key(self, program, *keys):
+        """Presses keys; what Orca says after them is what the next waits look at."""
+        self.orca.mark()
+        program.key(*keys)
 
-        # A one-character value is spoken whole, and so is a longer one.
+    def tab_through(self, program, key, *names):
+        for name in names:
+            self.key(program, key)
+            self.orca.wait_to_say(name)
+
+    def test_a_reader_started_later_hears_the_window(self):
+        self.open_window(self.first_program)
+
+    def test_entering_a_list_names_its_chosen_base(self):
+        program = self.open_window()
+        self.key(program, "Tab")
+        self.orca.wait_to_say("Основа 1")
+        self.orca.wait_to_say_value("Основа 1", "2")
+
+    def test_values_are_spoken_whole(self):
+        program = self.open_window()
+        self.tab_through(program, "Tab", "Основа 1")
         for value in ("2", "18"):
-            orca.mark()
-            program.key("Tab")
-            orca.wait_to_say("Степенен показател 1 text")
+            self.tab_through(program, "Tab", "Степенен показател 1")
             program.key("ctrl+a", *value)
-            orca.mark()
-            program.key("shift+Tab")
-            orca.wait_to_say("Основа 1")
-            orca.mark()
-            program.key("Tab")
-            orca.wait_to_say("Степенен показател 1 text")
-            orca.wait_to_say(value + " selected")
-            program.key("shift+Tab")
-            orca.wait_to_say("Основа 1")
+            self.tab_through(program, "shift+Tab", "Основа 1")
+            self.tab_through(program, "Tab", "Степенен показател 1")
+            self.orca.wait_to_say_value("Степенен показател 1", value)
+            self.tab_through(program, "shift+Tab", "Основа 1")
 
-        # On to "Изчисли": 2 to the power 18, times 2 to the power 1.
-        for name in ("Степенен показател 1 text", "Основа 2", "Степенен показател 2 text",
-                     "Основа на резултата read only text", "Изчисли push button"):
-            orca.mark()
-            program.key("Tab")
-            orca.wait_to_say(name)
-        orca.mark()
-        program.key("space")
-        orca.wait_to_say("2 на степен 19")
+    def test_the_result_is_announced(self):
+        # 2 to the power 18, times 2 to the power 1.
+        program = self.open_window()
+        self.tab_through(program, "Tab", "Основа 1", "Степенен показател 1")
+        program.key("ctrl+a", "1", "8")
+        self.tab_through(program, "Tab", "Основа 2", "Степенен показател 2", "Основа на резултата",
+                         "Изчисли")
+        self.key(program, "space")
+        self.orca.wait_to_say("2 на степен 19")
 
-        orca.mark()
-        program.key("Tab")
-        orca.wait_to_say("Изчисти push button")
-        orca.mark()
-        program.key("space")
-        orca.wait_to_say("Въведените данни и резултатите са изтрити")
+    def test_the_clearing_is_announced(self):
+        program = self.open_window()
+        self.tab_through(program, "shift+Tab", "Степенен показател на резултата", "Изчисти")
+        self.key(program, "space")
+        self.orca.wait_to_say("Въведените данни и резултатите са изтрити")
 
-        # An overflow: the report is spoken, and once it is dismissed the window goes on.
-        for name in ("Изчисли push button", "Основа на резултата read only text",
-                     "Степенен показател 2 text"):
-            orca.mark()
-            program.key("shift+Tab")
-            orca.wait_to_say(name)
-        program.key(*"99999")
-        for name in ("Основа на резултата read only text", "Изчисли push button"):
-            orca.mark()
-            program.key("Tab")
-            orca.wait_to_say(name)
-        orca.mark()
-        program.key("space")
+    def test_the_overflow_report_is_spoken_and_the_window_goes_on(self):
+        program = self.open_window()
+        self.tab_through(program, "Tab", "Основа 1", "Степенен показател 1")
+        program.key("ctrl+a", *"99999")
+        self.tab_through(program, "Tab", "Основа 2", "Степенен показател 2", "Основа на резултата",
+                         "Изчисли")
+        self.key(program, "space")
         # The report's text is one utterance over several log lines; its first line will do.
-        orca.wait_for_line(
-            lambda line: "SPEECH OUTPUT: 'Грешка по време на изпълнение '6':" in line, 20,
+        self.orca.wait_for_line(
+            lambda line: "SPEECH OUTPUT: 'Грешка по време на изпълнение '6'" in line, 20,
             "Orca to speak the overflow report")
-        orca.mark()
-        program.key("Return")
-        orca.wait_to_say("Изчисли push button")
-    finally:
-        if orca:
-            orca.close()
-        program.close()
-    print("PASS: Orca speaks the window, the chosen bases, whole values, both announcements and the\n      overflow report")
-    print("1 passed, 0 failed")
+        self.key(program, "Return")
+        self.orca.wait_to_say("Изчисли")
+
+
+def load_tests(loader, tests, pattern):
+    """The scenario on the program that was there before Orca comes first."""
+    names = loader.getTestCaseNames(OrcaTest)
+    first = "test_a_reader_started_later_hears_the_window"
+    return unittest.TestSuite(OrcaTest(name) for name in [first] + [n for n in names if n != first])
 
 
 if __name__ == "__main__":
-    sys.exit(main(test))
+    sys.exit(main())
