@@ -121,6 +121,10 @@ class Orca:
             return list(self._lines)
 
     def close(self):
+        # ORCA_TEST_LOG=FILE keeps Orca's whole debug log, to see what it was told.
+        if os.environ.get("ORCA_TEST_LOG"):
+            with open(os.environ["ORCA_TEST_LOG"], "w", encoding="utf-8") as file:
+                file.write("\n".join(self.lines()) + "\n")
         if self.process.poll() is None:
             self.process.terminate()
             try:

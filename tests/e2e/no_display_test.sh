@@ -9,10 +9,7 @@ set -uo pipefail
 program="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/../lib/common.sh"
 
 # An X display number with no server behind it.
 free_display=99

@@ -13,10 +13,8 @@ program="$1"
 app_id="$2"
 caption='Математика - произведение от степени'
 
-if ! command -v weston >/dev/null; then
-  echo "SKIP: weston is not installed"
-  exit 77
-fi
+source "$(dirname "$0")/../lib/common.sh"
+require_tools weston
 plugins="$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)"
 if ! ls "$plugins"/platforms/libqwayland-*.so >/dev/null 2>&1; then
   echo "SKIP: Qt's Wayland platform plugin (qt6-wayland) is not installed"
@@ -33,10 +31,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 export XDG_RUNTIME_DIR="$work"
 socket="power-product-test-$$"

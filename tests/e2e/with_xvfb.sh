@@ -7,7 +7,7 @@
 # Exits 77 (reported as skipped) when Xvfb is missing.
 set -uo pipefail
 
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../lib/x11_session.sh"
 require_tools Xvfb
 start_xvfb
 "$@"

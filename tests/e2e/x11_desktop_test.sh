@@ -14,7 +14,8 @@ send_wm_delete="$2"
 desktop_entry="$3"
 caption='Математика - произведение от степени'
 
-source "$(dirname "$0")/x11_session.sh"
+source "$(dirname "$0")/../lib/x11_session.sh"
+source "$(dirname "$0")/../lib/window_layout.sh"
 require_tools Xvfb xdotool xprop
 start_xvfb
 
@@ -28,17 +29,18 @@ class="$(sed 's/.*= "[^"]*", "\([^"]*\)"$/\1/' <<<"$wm_class")"
 
 # The overflow report up, then the window's close request: both close, status 0.
 xdotool windowfocus --sync "$window"
-xdotool mousemove --window "$window" 104 69 click 1
+# shellcheck disable=SC2046 # the point's two numbers
+xdotool mousemove --window "$window" $(centre_of 'Text2(0)') click 1
 xdotool key ctrl+a
 xdotool type -- 99999
-xdotool mousemove --window "$window" 104 172 click 1
+# shellcheck disable=SC2046
+xdotool mousemove --window "$window" $(centre_of 'Command1(0)') click 1
 report=""
-for _ in $(seq 50); do
+find_report() {
   report="$(windows | grep -vx "$window" | head -n1)"
-  [[ -n "$report" ]] && break
-  sleep 0.1
-done
-[[ -n "$report" ]] || fail "no error report appeared"
+  [[ -n "$report" ]]
+}
+wait_for find_report || fail "no error report appeared"
 "$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
 wait_for_end
 [[ "$status" == "0" ]] || fail "with the report up, a close request gave: $status"

@@ -8,12 +8,8 @@
 set -euo pipefail
 
 build_dir="$(cd "$1" && pwd)"
-for tool in lintian dpkg-shlibdeps; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/../lib/common.sh"
+require_tools lintian dpkg-shlibdeps
 
 deb="${2:-}"
 if [[ -z "$deb" ]]; then

@@ -10,10 +10,7 @@ set -euo pipefail
 build_dir="$(cd "$1" && pwd)"
 send_wm_delete="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$here/../lib/common.sh"
 
 rm -f "$build_dir"/power-product_*.deb
 (cd "$build_dir" && cpack -G DEB)

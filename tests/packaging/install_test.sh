@@ -15,10 +15,7 @@ version="$3"
 
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/../lib/common.sh"
 
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 

@@ -8,22 +8,14 @@ set -euo pipefail
 
 rc_file="$1"
 windres=x86_64-w64-mingw32-windres
-if ! command -v "$windres" >/dev/null; then
-  echo "SKIP: $windres is not installed"
-  exit 77
-fi
+source "$(dirname "$0")/../lib/common.sh"
+require_tools "$windres"
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # The script needs no headers, so the host's C preprocessor serves.
 "$windres" --preprocessor=cpp --preprocessor-arg=-P -i "$rc_file" -O coff -o "$out/resources.o"
 "$windres" --preprocessor=cpp --preprocessor-arg=-P -i "$rc_file" -O rc -o "$out/decompiled.rc"
-grep -q 'FILEVERSION 1, 0, 0, 0' "$out/decompiled.rc" || {
-  echo "FAIL: no FILEVERSION 1,0,0,0"
-  exit 1
-}
-grep -q '"ProductVersion", "1.00"' "$out/decompiled.rc" || {
-  echo "FAIL: no ProductVersion 1.00"
-  exit 1
-}
+grep -q 'FILEVERSION 1, 0, 0, 0' "$out/decompiled.rc" || fail "no FILEVERSION 1,0,0,0"
+grep -q '"ProductVersion", "1.00"' "$out/decompiled.rc" || fail "no ProductVersion 1.00"
 echo "PASS: the resource script compiles, with file and product version 1.00"

@@ -10,19 +10,11 @@ set -euo pipefail
 exe="$1"
 ico="$2"
 objdump=x86_64-w64-mingw32-objdump
-for tool in wrestool icotool "$objdump" strings od; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/../lib/common.sh"
+require_tools wrestool icotool "$objdump" strings od
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 subsystem="$("$objdump" -p "$exe" | awk '$1 == "Subsystem" {print $2, $3, $4}')"
 [[ "$subsystem" == "00000002 (Windows GUI)" ]] || fail "subsystem is '$subsystem', not Windows GUI"

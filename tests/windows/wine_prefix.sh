@@ -2,7 +2,7 @@
 # program's DLLs are found in, and what the program's Windows folder holds; nothing here
 # touches ~/.wine.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../require_tools.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 
 # The files of the program's Windows folder, one a line, sorted without regard to case: the
 # program and what it loads, and nothing else. A DLL missing from it would be missing on a
