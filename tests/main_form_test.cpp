@@ -270,7 +270,7 @@ void MainFormTest::overflowIsReportedAndSurvived() {
 
   QCOMPARE(report.seen, 1);
   QCOMPARE(report.title, form.windowTitle());
-  QVERIFY2(report.text.contains(QStringLiteral("Препълване")), qPrintable(report.text));
+  QCOMPARE(report.text, QStringLiteral("Грешка по време на изпълнение '6':\n\nПрепълване"));
   QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "2", "7"}));
   QVERIFY(form.isVisible());
 

@@ -18,6 +18,7 @@ while [[ -e "/tmp/.X11-unix/X$free_display" || -e "/tmp/.X$free_display-lock" ]]
 done
 mkdir -m 700 "$work/runtime"
 
+no_display_line='power-product: няма графичен дисплей (X11 или Wayland), на който да се отвори прозорецът'
 check() {
   local what="$1"
   shift
@@ -27,7 +28,7 @@ check() {
   [[ "$status" == "1" ]] || fail "$what: exit status $status, stderr: $(cat "$work/err")"
   [[ ! -s "$work/out" ]] || fail "$what: wrote to standard output: $(cat "$work/out")"
   [[ "$(wc -l <"$work/err")" == "1" ]] || fail "$what: not one line on stderr: $(cat "$work/err")"
-  grep -q '^power-product: .*дисплей' "$work/err" || fail "$what: the line is: $(cat "$work/err")"
+  [[ "$(cat "$work/err")" == "$no_display_line" ]] || fail "$what: the line is: $(cat "$work/err")"
 }
 
 check "no display"
