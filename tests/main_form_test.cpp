@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "report_watcher.h"
@@ -335,18 +336,24 @@ void MainFormTest::assignmentCannotBeEdited() {
   QCOMPARE(box->textCursor().selectedText().size(), box->toPlainText().size());
 }
 
+// The shown controls that take focus, in the order of their tab indexes: the window opens
+// with the focus on the first, and Tab goes round from there.
 void MainFormTest::tabOrder() {
   MainForm& form = *form_;
-  const QList<QWidget*> expected = {
-      form.List1(0).widget(), form.Text2(0).widget(), form.List1(1).widget(),
-      form.Text2(1).widget(), form.Text2(2).widget(), form.Command1(0),
-      form.Command1(1),       form.Text2(3).widget(), form.Text1(0).widget()};
-  QCOMPARE(QApplication::focusWidget(), form.Text1(0).widget());
+  QList<LayoutRow> focusable;
+  for (const LayoutRow& row : WindowLayout()) {
+    if (row.shown && row.tab >= 0 && row.kind != QLatin1String("label")) focusable << row;
+  }
+  std::ranges::sort(focusable, {}, &LayoutRow::tab);
+  QStringList expected;
+  for (const LayoutRow& row : focusable) expected << row.objectName();
+  expected << expected.takeFirst();
+  QCOMPARE(QApplication::focusWidget()->objectName(), focusable.first().objectName());
 
-  QList<QWidget*> visited;
+  QStringList visited;
   for (qsizetype i = 0; i < expected.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    visited << QApplication::focusWidget();
+    visited << QApplication::focusWidget()->objectName();
   }
   QCOMPARE(visited, expected);
   QCOMPARE(form.Text1(0).Text().size(), 494);
