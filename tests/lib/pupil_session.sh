@@ -49,7 +49,8 @@ replace_text() {
   xdotool type -- "$2"
 }
 
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# A clipboard owner that never answers would hold xclip forever.
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
 
 # Copies with ctrl+c in the window into $copied. The clipboard first holds a marker of this
 # copy's own, and only a text other than the marker counts: copying nothing would otherwise
@@ -75,7 +76,11 @@ copy_with_key() {
   # xclip ends once another client owns the clipboard.
   kill "$marker_pid" 2>/dev/null
   wait "$marker_pid" 2>/dev/null
-  extra_pids=("${extra_pids[@]/#$marker_pid/}")
+  local pid kept=()
+  for pid in "${extra_pids[@]}"; do
+    [[ "$pid" == "$marker_pid" ]] || kept+=("$pid")
+  done
+  extra_pids=("${kept[@]}")
   [[ "$copied" != "$marker" ]] || {
     echo "$2 in window $1 put nothing on the clipboard" >&2
     return 1
