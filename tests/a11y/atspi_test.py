@@ -261,8 +261,8 @@ class Editing(ProgramTest):
                         % (start, end, count))
 
 
-class Focus(ProgramTest):
-    """Where the focus is, and what a reader is told, as a pupil works with the keyboard."""
+class KeyboardTest(ProgramTest):
+    """Each test with the window active and the keyboard followed."""
 
     def setUp(self):
         super().setUp()
@@ -271,6 +271,10 @@ class Focus(ProgramTest):
         self.program.focus_window()
         self.keyboard.focus.wait(lambda kind, source, detail, data: detail == 1, 10,
                                  "the focus to arrive when the window is activated")
+
+
+class Focus(KeyboardTest):
+    """Where the focus is, and what a reader is told, as a pupil works with the keyboard."""
 
     def test_one_focused_object_when_the_window_opens(self):
         self.assertOnlyFocused(Atspi.Role.TEXT, "Задание")
@@ -323,12 +327,36 @@ class Focus(ProgramTest):
         self.assertOnlyFocused(Atspi.Role.PUSH_BUTTON, CLEAR)
 
 
+class Report(KeyboardTest):
+    """The overflow report as a reader finds it: the toolkit's own button in Bulgarian."""
+
+    def test_the_overflow_report_is_in_bulgarian(self):
+        self.keyboard.tab_to(Atspi.Role.TEXT, "Степенен показател 1")
+        self.program.key("ctrl+a", *"99999")
+        self.keyboard.tab_to(Atspi.Role.PUSH_BUTTON, COMPUTE)
+        self.program.key("space")
+
+        def report():
+            others = [window for window in children(self.app)
+                      if window is not None and not is_(window, Atspi.Role.FRAME,
+                                                        self.frame.get_name())]
+            return others[0] if others else None
+        shown = wait_for(report, 10, "the report in the accessible tree")
+        buttons = [a.get_name() for a in descendants(shown)
+                   if a.get_role() == Atspi.Role.PUSH_BUTTON]
+        self.assertEqual(buttons, ["Добре"], "the report's buttons")
+        texts = [a.get_name() for a in descendants(shown) if a.get_role() == Atspi.Role.LABEL]
+        self.assertTrue(any("Препълване" in text for text in texts), "the report says %s" % texts)
+        self.program.key("Return")
+        wait_for(lambda: report() is None, 10, "the report to close")
+
+
 def load_tests(loader, tests, pattern):
     """JoiningLate first, its bus test while the accessibility bus has not started; then the
     rest."""
     suite = unittest.TestSuite([JoiningLate("test_bus_started_after_the_program"),
                                 JoiningLate("test_accessibility_switched_on_after_the_program")])
-    for case in (Tree, Editing, Focus):
+    for case in (Tree, Editing, Focus, Report):
         suite.addTests(loader.loadTestsFromTestCase(case))
     return suite
 
