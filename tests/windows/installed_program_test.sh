@@ -29,18 +29,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-# Polls COMMAND... up to 60 s (a first start in a new prefix is slow), until it succeeds.
-wait_for() {
-  for _ in $(seq 600); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# A first start in a new prefix is slow: every wait here is up to 60 s.
+wait_long() { wait_for -t 60 "$@"; }
 
 # Reads the message box's text as Windows gives it to any program.
 x86_64-w64-mingw32-gcc -municode -mconsole -O2 -o "$work/window_text.exe" "$here/window_text.c" ||
@@ -48,7 +38,7 @@ x86_64-w64-mingw32-gcc -municode -mconsole -O2 -o "$work/window_text.exe" "$here
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+wait_long test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C.UTF-8
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -77,7 +67,7 @@ main_window() { xdotool search --onlyvisible --name " $name\$" 2>/dev/null | hea
 main_window_shown() { [[ -n "$(main_window)" ]]; }
 WINEDEBUG=+loaddll wine "$folder/power-product.exe" >"$work/program.log" 2>&1 &
 program_pid=$!
-wait_for main_window_shown || fail "no window appeared: $(tail -n 20 "$work/program.log")"
+wait_long main_window_shown || fail "no window appeared: $(tail -n 20 "$work/program.log")"
 
 # --- Where the DLLs and plugins came from ---------------------------------------------------
 loaded="$(sed -n 's/.*Loaded L"\([^"]*\)".*/\1/p' "$work/program.log" | sed 's/\\\\/\\/g')"
@@ -119,14 +109,14 @@ wine "$folder/power-product.exe" >"$work/damaged.log" 2>&1 &
 program_pid=$!
 message_box() { xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1; }
 message_box_shown() { [[ -n "$(message_box)" ]]; }
-wait_for message_box_shown || fail "no message box appeared: $(cat "$work/damaged.log")"
+wait_long message_box_shown || fail "no message box appeared: $(cat "$work/damaged.log")"
 text="$(wine "$work/window_text.exe" "$name" | tr -d '\r')" || fail "the message box's text could not be read"
 [[ "$text" == *"липсва файлът"*"$folder_windows\platforms\qwindows.dll"*"Инсталирайте програмата отново"* ]] ||
   fail "the message box reads: $text"
 xdotool windowfocus --sync "$(message_box)"
 xdotool key Return
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-wait_for ended || fail "the program did not end after the message box"
+wait_long ended || fail "the program did not end after the message box"
 wait "$program_pid"
 status=$?
 program_pid=""
