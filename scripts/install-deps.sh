@@ -30,6 +30,8 @@ test_packages=(
   desktop-file-utils appstream binutils-mingw-w64-x86-64 file man-db
   locales
   weston qt6-wayland qt6-gtk-platformtheme adwaita-qt6
+  # Window managers that grant full screen, and the tool that asks them for it.
+  xfwm4 openbox wmctrl
   # The screen-reader tests: a private session bus, the accessibility bus and Orca, which
   # brings the bus's Python client (python3-gi, gir1.2-atspi-2.0) and at-spi2-core with it.
   dbus-daemon orca

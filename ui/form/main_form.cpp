@@ -1,5 +1,6 @@
 #include "ui/form/main_form.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,6 +215,17 @@ void MainForm::BuildFromDescription() {
   const auto first = std::find_if(tab_stops.begin(), tab_stops.end(),
                                   [](const auto& stop) { return !stop.second->isHidden(); });
   if (first != tab_stops.end()) first->second->setFocus();
+}
+
+// The window has one size. A window manager that grants a full-screen request all the same (as
+// xfwm4 and openbox do for any normal window) is asked at once to take it back.
+void MainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && windowState() & Qt::WindowFullScreen) {
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); },
+        Qt::QueuedConnection);
+  }
 }
 
 void MainForm::Form_Load() {

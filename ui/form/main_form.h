@@ -36,6 +36,9 @@ class MainForm : public QWidget {
   ColouredButton* Command1(int index) const { return command1_.at(index); }
   QLabel* Label1(int index) const { return label1_.at(index); }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void ComputeProduct();
   void ResetEntries();
