@@ -90,7 +90,8 @@ class MainFormTest : public QObject {
   void assignmentCannotBeEdited();
   void tabOrder();
   void enterAndEscapePressNothing();
-  void spacePressesFocusedButton();
+  void keysPressFocusedButton_data();
+  void keysPressFocusedButton();
   void geometry_data();
   void geometry();
   void textAlignment_data();
@@ -359,29 +360,61 @@ void MainFormTest::tabOrder() {
   QCOMPARE(form.Text1(0).Text().size(), 494);
 }
 
+// Neither button is a default one: Enter and Escape outside the buttons, and Escape on them,
+// press nothing.
 void MainFormTest::enterAndEscapePressNothing() {
   MainForm& form = *form_;
-  const QList<QWidget*> controls = {
-      form.Text1(0).widget(), form.List1(0).widget(), form.Text2(0).widget(),
-      form.List1(1).widget(), form.Text2(1).widget(), form.Text2(2).widget(),
-      form.Command1(0),       form.Command1(1),       form.Text2(3).widget()};
+  const QList<QWidget*> controls = {form.Text1(0).widget(), form.List1(0).widget(),
+                                    form.Text2(0).widget(), form.List1(1).widget(),
+                                    form.Text2(1).widget(), form.Text2(2).widget(),
+                                    form.Text2(3).widget()};
   for (QWidget* control : controls) {
     control->setFocus();
     QTest::keyClick(control, Qt::Key_Return);
-    QTest::keyClick(control, Qt::Key_Enter);
+    QTest::keyClick(control, Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(control, Qt::Key_Escape);
+    QCOMPARE(BoxTexts(form), QStringList({"1", "1", "", ""}));
+  }
+  for (int index = 0; index < 2; ++index) {
+    form.Command1(index)->setFocus();
+    QVERIFY(!form.Command1(index)->isDefault());
+    QTest::keyClick(form.Command1(index), Qt::Key_Escape);
     QCOMPARE(BoxTexts(form), QStringList({"1", "1", "", ""}));
   }
 }
 
-void MainFormTest::spacePressesFocusedButton() {
+// Space, Return and the keypad's Enter press the focused button, once a key, and leave it no
+// default button.
+void MainFormTest::keysPressFocusedButton_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+  QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void MainFormTest::keysPressFocusedButton() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
   MainForm& form = *form_;
+  int presses[2] = {0, 0};
+  for (int index = 0; index < 2; ++index) {
+    connect(form.Command1(index), &QPushButton::clicked, this,
+            [&presses, index] { ++presses[index]; });
+  }
+  ClickBase(form.List1(0).widget(), QStringLiteral("8"));
   form.Command1(0)->setFocus();
-  QTest::keyClick(form.Command1(0), Qt::Key_Space);
-  QCOMPARE(BoxTexts(form), QStringList({"1", "1", "2", "2"}));
+  QTest::keyClick(form.Command1(0), Qt::Key(key), modifiers);
+  QCOMPARE(BoxTexts(form), QStringList({"1", "1", "2", "4"}));
+  QVERIFY(!form.Command1(0)->isDefault());
+
   form.Command1(1)->setFocus();
-  QTest::keyClick(form.Command1(1), Qt::Key_Space);
+  QTest::keyClick(form.Command1(1), Qt::Key(key), modifiers);
   QCOMPARE(BoxTexts(form), QStringList({"", "", "", ""}));
+  QCOMPARE(form.List1(0).ListIndex(), 0);
+  QVERIFY(!form.Command1(1)->isDefault());
+  QCOMPARE(presses[0], 1);
+  QCOMPARE(presses[1], 1);
 }
 
 // Every control where the layout puts it, at 15 twips a pixel.

@@ -167,10 +167,37 @@ step_compute_after_the_overflow() {
   [[ "$box" == "3" ]] || fail "8^-3 * 16^3 gave 2^$box"
 }
 
+# Return and the keypad's Enter press the button that has focus, each button with each key.
+# Tab reaches "Изчисли" from the result's base box and "Изчисти" next; a cleared window
+# computes 2^0.
+press_key_on() {
+  click 'Text2(2)'
+  if [[ "$1" == 'Command1(0)' ]]; then xdotool key Tab "$2"; else xdotool key Tab Tab "$2"; fi
+}
+step_enter_presses_the_focused_button() {
+  replace_text 'Text2(0)' 5
+  press_key_on 'Command1(0)' Return
+  read_box 'Text2(3)'
+  [[ "$box" == "27" ]] || fail "Return on Изчисли: 8^5 * 16^3 gave 2^$box"
+  press_key_on 'Command1(1)' Return
+  press_key_on 'Command1(0)' KP_Enter
+  read_box 'Text2(3)'
+  [[ "$box" == "0" ]] || fail "Return on Изчисти, then keypad Enter on Изчисли gave 2^$box"
+  replace_text 'Text2(0)' 7
+  press_key_on 'Command1(0)' Return
+  read_box 'Text2(3)'
+  [[ "$box" == "7" ]] || fail "Return on Изчисли: 2^7 * 2^0 gave 2^$box"
+  press_key_on 'Command1(1)' KP_Enter
+  press_key_on 'Command1(0)' Return
+  read_box 'Text2(3)'
+  [[ "$box" == "0" ]] || fail "keypad Enter on Изчисти, then Return on Изчисли gave 2^$box"
+}
+
 pupil_session() {
   xdotool windowfocus --sync "$window"
   step_compute_a_product
   step_context_menu_is_bulgarian
   step_overflow_is_reported
   step_compute_after_the_overflow
+  step_enter_presses_the_focused_button
 }

@@ -7,7 +7,8 @@ namespace ui {
 
 // A push button whose face is filled with exactly its back colour. Styles draw button faces
 // as gradients or ignore the palette altogether, so this one paints a classic flat face with
-// a 3D edge itself and leaves only the focus frame to the style.
+// a 3D edge itself and leaves only the focus frame to the style. Return and the keypad's Enter
+// press it while it has focus, as Space does, without its becoming a default button.
 class ColouredButton : public QPushButton {
   Q_OBJECT
 
@@ -16,6 +17,7 @@ class ColouredButton : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QColor face_;
