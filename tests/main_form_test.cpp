@@ -97,6 +97,7 @@ class MainFormTest : public QObject {
   void textAlignment_data();
   void textAlignment();
   void windowIsFixedSizeWithIcon();
+  void windowRefusesFullScreen();
   void colours_data();
   void colours();
   void boxesAreDrawnOverLabels_data();
@@ -495,6 +496,16 @@ void MainFormTest::windowIsFixedSizeWithIcon() {
     QVERIFY(!picture.isNull());
     QCOMPARE(shown, picture);
   }
+}
+
+// Asked for full screen (a window manager's full-screen key), the window takes it back and
+// keeps its one size.
+void MainFormTest::windowRefusesFullScreen() {
+  MainForm& form = *form_;
+  form.setWindowState(form.windowState() | Qt::WindowFullScreen);
+  QTRY_VERIFY(!(form.windowState() & Qt::WindowFullScreen));
+  QTRY_COMPARE(form.size(), Layout(QStringLiteral("MainForm")).pixels().size());
+  QVERIFY(form.isVisible());
 }
 
 // Each coloured control's colour near two opposite corners, where no text is drawn, and the
