@@ -18,3 +18,41 @@ if(TARGET icons)
   set_tests_properties(windows_resources_test exe_resources_test PROPERTIES
     LABELS packaging SKIP_RETURN_CODE 77)
 endif()
+
+# The window's Qt Test suites, in the Windows build's own platform plugin and style, under Wine
+# (windows/wine_suite.sh). The suites sit in a folder laid out like the program's own (Qt's
+# DLLs beside them, the plugins and Qt's Bulgarian texts in the folders Qt looks in), so what
+# they load is what a pupil's machine loads.
+if(TARGET ui)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+  set(wine_suites_dir ${CMAKE_CURRENT_BINARY_DIR}/windows-suites)
+  set(wine_suites main_form_test desktop_test)
+  foreach(suite ${wine_suites})
+    qt_add_executable(${suite} ${suite}.cpp)
+    target_link_libraries(${suite} PRIVATE ui Qt6::Test)
+    set_target_properties(${suite} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${wine_suites_dir})
+  endforeach()
+
+  add_custom_target(windows_suites_runtime ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory
+            ${wine_suites_dir}/platforms ${wine_suites_dir}/styles ${wine_suites_dir}/translations
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+            $<TARGET_FILE:Qt6::Test> ${wine_suites_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> ${wine_suites_dir}/platforms
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${wine_suites_dir}/styles
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            ${POWER_PRODUCT_QTBASE_BG} ${wine_suites_dir}/translations
+    VERBATIM)
+
+  foreach(suite ${wine_suites})
+    add_dependencies(${suite} windows_suites_runtime)
+    add_test(NAME ${suite}
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_suite.sh $<TARGET_FILE:${suite}>)
+  endforeach()
+  set_tests_properties(main_form_test PROPERTIES LABELS ui)
+  set_tests_properties(desktop_test PROPERTIES LABELS "ui;desktop")
+  set_tests_properties(${wine_suites} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
