@@ -174,6 +174,8 @@ class DesktopTest : public QObject {
   void boxesAreReadable();
   void basesAreDrawnWhole_data();
   void basesAreDrawnWhole();
+  void chosenBaseStandsOut_data();
+  void chosenBaseStandsOut();
   void headingIsDrawnWhole();
   void desktopAsStartedIsReadable();
 
@@ -229,7 +231,7 @@ void DesktopTest::Open(const QString& style, const QPalette* palette) {
 }
 
 bool DesktopTest::Installed(const QString& style) {
-  return QStyleFactory::keys().contains(style, Qt::CaseInsensitive);
+  return style.isEmpty() || QStyleFactory::keys().contains(style, Qt::CaseInsensitive);
 }
 
 // Each of the styles Qt ships here with a light and a dark palette, and the Adwaita styles
@@ -238,12 +240,17 @@ void DesktopTest::DesktopsTable() {
   QTest::addColumn<QString>("style");
   QTest::addColumn<bool>("dark");
   QTest::addColumn<bool>("ownPalette");
+  // Whatever the test started with: the platform's own style (the Windows build's under Wine)
+  // or the desktop's theme.
+  QTest::newRow("as started") << QString() << qEnvironmentVariableIsSet("POWER_PRODUCT_EXPECT_DARK")
+                              << true;
   for (const char* style : {"Fusion", "Windows"}) {
     QTest::addRow("%s light", style) << style << false << true;
     QTest::addRow("%s, GNOME dark palette", style) << style << true << false;
   }
   QTest::newRow("Adwaita") << "Adwaita" << false << true;
   QTest::newRow("Adwaita-Dark") << "Adwaita-Dark" << true << true;
+  QTest::newRow("Adwaita-HighContrast") << "Adwaita-HighContrast" << false << true;
   QTest::newRow("Adwaita-HighContrastInverse") << "Adwaita-HighContrastInverse" << true << true;
 }
 
@@ -370,6 +377,59 @@ void DesktopTest::basesAreDrawnWhole() {
                  qPrintable(what));
       }
     }
+  }
+}
+
+void DesktopTest::chosenBaseStandsOut_data() { DesktopsTable(); }
+
+// The chosen base is the exercise's input: its row stands out from the other rows by WCAG's 3:1
+// for a control's state, and its text reads on it at 4.5:1, whether its list has focus or not.
+void DesktopTest::chosenBaseStandsOut() {
+  QFETCH(QString, style);
+  if (!Installed(style)) QSKIP("the style is not installed");
+  QFETCH(bool, ownPalette);
+  const QPalette gnome_dark = GnomeDarkPalette();
+  Open(style, ownPalette ? nullptr : &gnome_dark);
+  if (QTest::currentTestFailed()) return;
+  MainForm& form = *form_;
+  QListWidget* list = form.List1(0).widget();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(form.List1(0).ListIndex(), 2);
+
+  for (bool focused : {true, false}) {
+    if (!focused) QTest::keyClick(list, Qt::Key_Tab);
+    QCOMPARE(list->hasFocus(), focused);
+    qreal scale = 1;
+    const QImage image = Picture(list->viewport(), &scale);
+    // Inside each row, clear of its edges, which fractional scales blur into the next row.
+    const int edge = static_cast<int>(std::ceil(scale));
+    const auto row = [&](int index) {
+      return InkIn(image, ToDevice(list->visualItemRect(list->item(index)), scale)
+                              .intersected(QRect(QPoint(), image.size()))
+                              .adjusted(edge, edge, -edge, -edge));
+    };
+    const Ink chosen = row(2);
+    QString what = QStringLiteral("%1, chosen row %2")
+                       .arg(focused ? QStringLiteral("focused") : QStringLiteral("unfocused"))
+                       .arg(QColor(chosen.background).name());
+    // The rows above and below it, where the list shows them whole.
+    int compared = 0;
+    for (int other : {1, 3}) {
+      if (!list->viewport()->rect().contains(list->visualItemRect(list->item(other)))) continue;
+      const QRgb background = row(other).background;
+      what += QStringLiteral(", row %1 %2: %3:1")
+                  .arg(other)
+                  .arg(QColor(background).name())
+                  .arg(Contrast(chosen.background, background), 0, 'f', 2);
+      QVERIFY2(Contrast(chosen.background, background) >= 3, qPrintable(what));
+      ++compared;
+    }
+    QVERIFY2(compared > 0, qPrintable(what));
+    what += QStringLiteral("; ") + Describe(chosen);
+    QVERIFY2(chosen.contrast() >= 4.5, qPrintable(what));
+    qInfo("%s", qPrintable(what));
   }
 }
 
@@ -594,8 +654,10 @@ void DesktopTest::clearShowsTheChosenBase() {
     QVERIFY2(list->viewport()->rect().contains(two), qPrintable(QString::number(two.top())));
     qreal scale = 1;
     const QImage image = Picture(list->viewport(), &scale);
-    const QRgb highlight = list->palette().color(QPalette::Highlight).rgb() & 0xFFFFFF;
+    // The list has no focus now, so its inactive highlight.
+    const QRgb highlight = list->palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
     const Ink ink = InkIn(image, ToDevice(two, scale).adjusted(1, 1, -1, -1));
+    QVERIFY(!list->hasFocus());
     QCOMPARE(QColor(ink.background), QColor(highlight));
   }
 }

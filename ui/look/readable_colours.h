@@ -11,11 +11,17 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // The least contrast text must have against its background: WCAG's AA for normal text.
 inline constexpr double kReadableContrast = 4.5;
 
+// The least contrast a control's state must have against what surrounds it (a list's chosen
+// row against the other rows): WCAG's for non-text contrast.
+inline constexpr double kStateContrast = 3.0;
+
 // The colours a text box or list draws with, as matching pairs from the desktop's own palette
 // (text with base, highlighted text with highlight): kept where the pair already reaches
-// kReadableContrast, and otherwise the text (then, if need be, the background) moved away
-// from the other until it does. Never a fixed colour beside a themed one, so dark and
-// high-contrast desktops keep their look.
+// kReadableContrast with room for anti-aliased strokes, and otherwise the text (then, if need be,
+// the background) moved away from the other until it does. The highlight, a list's chosen row
+// focused or not, is moved away from the base too where it does not stand out from it by
+// kStateContrast, its text kept readable on it. Never a fixed colour beside a themed one, so dark
+// and high-contrast desktops keep their look.
 QPalette WithReadableBoxColours(QPalette palette);
 
 }  // namespace ui

@@ -1,9 +1,12 @@
 #include "ui/widgets/base_list.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
 
@@ -38,10 +41,41 @@ class NarrowScrollBar : public QScrollBar {
   int widest_ = 0;
 };
 
+// The chosen base drawn in the list's own highlight, focused or not. Styles that take a chosen
+// row from the platform's theme ignore the palette: the Windows build's own style draws it
+// #CCE8FF-like with focus and #F2F2F2 without, on a white list. The style still draws the row's
+// text and its focus frame.
+class ChosenRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (!(option.state & QStyle::State_Selected)) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem chosen = option;
+    initStyleOption(&chosen, index);
+    // A list without focus draws in the inactive colours, as the styles do.
+    const QPalette::ColorGroup group = !(chosen.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : chosen.state & QStyle::State_Active   ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    painter->fillRect(chosen.rect, chosen.palette.brush(group, QPalette::Highlight));
+    chosen.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+    chosen.backgroundBrush = Qt::NoBrush;
+    chosen.palette.setBrush(QPalette::Text, chosen.palette.brush(group, QPalette::HighlightedText));
+    const QWidget* widget = chosen.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &chosen, painter, widget);
+  }
+};
+
 }  // namespace
 
 BaseList::BaseList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setItemDelegate(new ChosenRowDelegate(this));
   // A base is short; cutting it to "…" would leave a list of dots.
   setTextElideMode(Qt::ElideNone);
   setVerticalScrollBar(new NarrowScrollBar(this));

@@ -6,7 +6,8 @@ namespace ui {
 
 // The list of bases: once a base is chosen, exactly one stays chosen whatever the pupil does
 // with mouse or keyboard (Ctrl or Shift clicks, Ctrl+Space, Ctrl+A, dragging, right clicks),
-// and every base is drawn whole in the narrow list in any style and face.
+// every base is drawn whole in the narrow list in any style and face, and the chosen one in the
+// palette's highlight in any style, focused or not.
 class BaseList : public QListWidget {
   Q_OBJECT
 
