@@ -23,15 +23,16 @@ endif()
 # (windows/wine_suite.sh). The suites sit in a folder laid out like the program's own (Qt's
 # DLLs beside them, the plugins and Qt's Bulgarian texts in the folders Qt looks in), so what
 # they load is what a pupil's machine loads.
-if(TARGET ui)
+if(TARGET ui_form)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
   set(wine_suites_dir ${CMAKE_CURRENT_BINARY_DIR}/windows-suites)
   set(wine_suites main_form_test desktop_test)
   foreach(suite ${wine_suites})
     qt_add_executable(${suite} ${suite}.cpp)
-    target_link_libraries(${suite} PRIVATE ui Qt6::Test)
     set_target_properties(${suite} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${wine_suites_dir})
   endforeach()
+  target_link_libraries(main_form_test PRIVATE ui_form ui_widgets runtime Qt6::Test)
+  target_link_libraries(desktop_test PRIVATE ui_form ui_widgets ui_look ui_desktop Qt6::Test)
 
   add_custom_target(windows_suites_runtime ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory
