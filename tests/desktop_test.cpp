@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -133,6 +134,102 @@ bool MatchesOutline(int ink, const QFont& design, const QString& text, qreal sca
   return false;
 }
 
+// Negative values of growing length, as a pupil types them.
+QString NegativeOfLength(int length) {
+  return QStringLiteral("-3276832768327683276832768").left(length);
+}
+
+// A box's picture with the value it holds, the same box with the value drawn in the box's base
+// colour, and the columns where the two differ: the value's own ink, with the style's frame and
+// padding left out, however the box lays them out for the value.
+struct DrawnValue {
+  int width = 0;  // 0 where nothing differs
+  int left = 0;
+  int right = 0;
+  int box_width = 0;
+  qreal scale = 1;
+};
+
+DrawnValue DrawValue(ui::TextBox& box, const QString& value, bool focused, QWidget* elsewhere) {
+  QWidget* widget = box.widget();
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  if (focused) {
+    widget->setFocus();
+  } else {
+    elsewhere->setFocus();
+  }
+  box.SetText(value);
+  // Between the sign and the first digit, the cursor of a focused box is within the value.
+  if (focused) edit->setCursorPosition(std::min<int>(1, value.size()));
+  DrawnValue drawn;
+  const QImage with_value = Picture(widget, &drawn.scale);
+  const QPalette colours = widget->palette();
+  QPalette unseen = colours;
+  unseen.setBrush(QPalette::Text, colours.brush(QPalette::Base));
+  widget->setPalette(unseen);
+  const QImage empty = Picture(widget, &drawn.scale);
+  widget->setPalette(colours);
+  drawn.box_width = with_value.width();
+  drawn.left = with_value.width();
+  drawn.right = -1;
+  for (int x = 0; x < with_value.width(); ++x) {
+    for (int y = 0; y < with_value.height(); ++y) {
+      if (with_value.pixel(x, y) != empty.pixel(x, y)) {
+        drawn.left = std::min(drawn.left, x);
+        drawn.right = std::max(drawn.right, x);
+      }
+    }
+  }
+  drawn.width = drawn.right >= drawn.left ? drawn.right - drawn.left + 1 : 0;
+  return drawn;
+}
+
+// The ink width of a text drawn freely, in the same face and colours and at the same density
+// as a box draws it.
+int FreeInkWidth(const QWidget* box, const QString& text, qreal scale) {
+  const QFontMetrics metrics(box->font());
+  const QSize logical(metrics.horizontalAdvance(text) + 20, metrics.height() + 10);
+  QImage image((QSizeF(logical) * scale).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
+  const QColor base = box->palette().color(QPalette::Base);
+  image.fill(base);
+  {
+    QPainter painter(&image);
+    painter.setFont(box->font());
+    painter.setPen(box->palette().color(QPalette::Text));
+    painter.drawText(QPoint(10, 5 + metrics.ascent()), text);
+  }
+  int left = image.width();
+  int right = -1;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (image.pixel(x, y) != base.rgb()) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  return right - left + 1;
+}
+
+// Drawn whole: exactly as wide as the same text drawn freely in the same face (a pixel either
+// way where a fractional density puts the text between pixels), clear of the box's edges.
+bool DrawnWhole(ui::TextBox& box, const QString& value, bool focused, QWidget* elsewhere,
+                QString* what) {
+  const DrawnValue drawn = DrawValue(box, value, focused, elsewhere);
+  const int free_width = FreeInkWidth(box.widget(), value, drawn.scale);
+  *what = QStringLiteral("'%1' %2: ink %3 px wide (drawn freely %4) at %5..%6 of %7")
+              .arg(value, focused ? QStringLiteral("focused") : QStringLiteral("unfocused"))
+              .arg(drawn.width)
+              .arg(free_width)
+              .arg(drawn.left)
+              .arg(drawn.right)
+              .arg(drawn.box_width);
+  const int tolerance = drawn.scale == std::floor(drawn.scale) ? 0 : 1;
+  return drawn.width > 0 && std::abs(drawn.width - free_width) <= tolerance && drawn.left > 0 &&
+         drawn.right < drawn.box_width - 1;
+}
+
 // What Qt's GTK 3 platform theme gives with GTK_THEME=Adwaita:dark, read off Qt 6.4.
 QPalette GnomeDarkPalette() {
   QPalette dark(QColor(0xf0f0f0), QColor(0x323232), QColor(0x4b4b4b), QColor(0x191919),
@@ -176,6 +273,8 @@ class DesktopTest : public QObject {
   void basesAreDrawnWhole();
   void chosenBaseStandsOut_data();
   void chosenBaseStandsOut();
+  void negativeValuesAreDrawnWhole_data();
+  void negativeValuesAreDrawnWhole();
   void headingIsDrawnWhole();
   void desktopAsStartedIsReadable();
 
@@ -194,10 +293,13 @@ class DesktopTest : public QObject {
   // Skips the row whose style is not installed here.
   static bool Installed(const QString& style);
   void DesktopsTable();
+  // The longest negative value Fusion draws whole in each Text2 box, measured once in Fusion.
+  QList<QString> FusionLongestNegatives();
 
   std::unique_ptr<MainForm> form_;
   QString started_style_;
   QPalette started_palette_;
+  QList<QString> fusion_longest_;
 };
 
 void DesktopTest::initTestCase() {
@@ -430,6 +532,81 @@ void DesktopTest::chosenBaseStandsOut() {
     what += QStringLiteral("; ") + Describe(chosen);
     QVERIFY2(chosen.contrast() >= 4.5, qPrintable(what));
     qInfo("%s", qPrintable(what));
+  }
+}
+
+QList<QString> DesktopTest::FusionLongestNegatives() {
+  if (!fusion_longest_.isEmpty()) return fusion_longest_;
+  Open(QStringLiteral("Fusion"));
+  if (QTest::currentTestFailed()) return {};
+  MainForm& form = *form_;
+  QList<QString> longest;
+  for (int index = 0; index < 4; ++index) {
+    QString value;
+    for (int length = 2; length <= 20; ++length) {
+      QString what;
+      const QString candidate = NegativeOfLength(length);
+      if (!DrawnWhole(form.Text2(index), candidate, false, form.Text1(0).widget(), &what) ||
+          !DrawnWhole(form.Text2(index), candidate, true, form.Text1(0).widget(), &what)) {
+        break;
+      }
+      value = candidate;
+    }
+    qInfo("Text2(%d): Fusion draws %s whole", index, qPrintable(value));
+    longest << value;
+  }
+  cleanup();
+  if (!longest.contains(QString())) fusion_longest_ = longest;
+  return longest;
+}
+
+void DesktopTest::negativeValuesAreDrawnWhole_data() { DesktopsTable(); }
+
+// A pupil reads the exercise off the screen: each negative value Fusion draws whole in a box
+// (-32768 in the result's exponent box, -2000 in an exponent box with the design's face) is
+// drawn whole with its sign in every style, focused or not. A value longer than the box shows
+// its start once the box has lost focus.
+void DesktopTest::negativeValuesAreDrawnWhole() {
+  QFETCH(QString, style);
+  if (!Installed(style)) QSKIP("the style is not installed");
+  QFETCH(bool, ownPalette);
+  const QList<QString> longest = FusionLongestNegatives();
+  QCOMPARE(longest.size(), 4);
+  QVERIFY2(!longest.contains(QString()), "Fusion draws no negative value whole");
+  const QPalette gnome_dark = GnomeDarkPalette();
+  Open(style, ownPalette ? nullptr : &gnome_dark);
+  if (QTest::currentTestFailed()) return;
+  MainForm& form = *form_;
+  QWidget* elsewhere = form.Text1(0).widget();
+
+  for (int index = 0; index < 4; ++index) {
+    QCOMPARE(form.Text2(index).widget()->size(), QSize(index == 2 ? 33 : index == 3 ? 65 : 49, 27));
+    for (bool focused : {false, true}) {
+      QString what;
+      const bool whole = DrawnWhole(form.Text2(index), longest[index], focused, elsewhere, &what);
+      what = QStringLiteral("Text2(%1) ").arg(index) + what;
+      QVERIFY2(whole, qPrintable(what));
+      qInfo("%s", qPrintable(what));
+    }
+  }
+
+  // Typed, too long to show, then left: its first character is in sight. The two values differ
+  // only there.
+  for (int index : {0, 1}) {
+    QLineEdit* box = LineEdit(form, index);
+    const QString tail = NegativeOfLength(20).mid(1);
+    QImage shown[2];
+    for (int sign = 0; sign < 2; ++sign) {
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box, (sign == 0 ? QStringLiteral("-") : QStringLiteral("9")) + tail);
+      QTest::keyClick(box, Qt::Key_Tab);
+      QVERIFY(!box->hasFocus());
+      qreal scale = 1;
+      shown[sign] = Picture(box, &scale);
+    }
+    QVERIFY2(shown[0] != shown[1],
+             qPrintable(QStringLiteral("Text2(%1) left with its end in sight").arg(index)));
   }
 }
 

@@ -23,6 +23,7 @@
 #include "ui/look/window_icon.h"
 #include "ui/widgets/base_list.h"
 #include "ui/widgets/coloured_button.h"
+#include "ui/widgets/value_box.h"
 
 namespace ui {
 
@@ -150,7 +151,7 @@ QWidget* MainForm::AddTextBox(const ControlDescription& control) {
     edit->setTabChangesFocus(true);
     box = TextBox(edit);
   } else {
-    auto* edit = new QLineEdit(this);
+    auto* edit = new ValueBox(this);
     // The toolkit's default keeps 32767 characters and drops the rest of a paste unseen.
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAlignment(HorizontalAlignment(control) | Qt::AlignVCenter);
