@@ -590,20 +590,21 @@ void DesktopTest::negativeValuesAreDrawnWhole() {
     }
   }
 
-  // Typed, too long to show, then left: its first character is in sight. The two values differ
-  // only there.
+  // Typed, too long to show, then left: its start is in sight. The two values differ only in
+  // their first digit, after the sign.
   for (int index : {0, 1}) {
     QLineEdit* box = LineEdit(form, index);
-    const QString tail = NegativeOfLength(20).mid(1);
+    const QString tail = NegativeOfLength(20).mid(2);
     QImage shown[2];
-    for (int sign = 0; sign < 2; ++sign) {
+    for (int first = 0; first < 2; ++first) {
       box->setFocus();
       QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(box, (sign == 0 ? QStringLiteral("-") : QStringLiteral("9")) + tail);
+      // Digits of one width, so that the rest of the value lies in the same place in both.
+      QTest::keyClicks(box, (first == 0 ? QStringLiteral("-3") : QStringLiteral("-8")) + tail);
       QTest::keyClick(box, Qt::Key_Tab);
       QVERIFY(!box->hasFocus());
       qreal scale = 1;
-      shown[sign] = Picture(box, &scale);
+      shown[first] = Picture(box, &scale);
     }
     QVERIFY2(shown[0] != shown[1],
              qPrintable(QStringLiteral("Text2(%1) left with its end in sight").arg(index)));
