@@ -580,7 +580,8 @@ void DesktopTest::negativeValuesAreDrawnWhole() {
   QWidget* elsewhere = form.Text1(0).widget();
 
   for (int index = 0; index < 4; ++index) {
-    QCOMPARE(form.Text2(index).widget()->size(), QSize(index == 2 ? 33 : index == 3 ? 65 : 49, 27));
+    QCOMPARE(form.Text2(index).widget()->size(),
+             Layout(QStringLiteral("Text2(%1)").arg(index)).pixels().size());
     for (bool focused : {false, true}) {
       QString what;
       const bool whole = DrawnWhole(form.Text2(index), longest[index], focused, elsewhere, &what);

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The real program under real window managers (xfwm4, then openbox) on Xvfb: each offers
 # full screen for any normal window and grants a request for it, as a window manager's
-# full-screen key does. The window must come back out of full screen and keep its one size,
-# 473 x 345.
+# full-screen key does. The window must come back out of full screen and keep its one size.
 #
 #   full_screen_test.sh PROGRAM
 #
@@ -14,19 +13,34 @@ set -uo pipefail
 program="$1"
 caption='Математика - произведение от степени'
 
-source "$(dirname "$0")/../require_tools.sh"
+here="$(dirname "$0")"
+source "$here/../lib/common.sh"
 require_tools Xvfb xdotool xprop xwininfo wmctrl xfwm4 openbox dbus-run-session
 if [[ -z "${POWER_PRODUCT_PRIVATE_BUS:-}" ]]; then
   POWER_PRODUCT_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
-source "$(dirname "$0")/x11_session.sh"
+source "$here/../lib/x11_session.sh"
+source "$here/../lib/window_layout.sh"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 
-window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+designed="$(window_size)"
+client_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 window_state() { xprop -id "$window" _NET_WM_STATE; }
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 # The window manager has taken the window on once it says what may be done with it.
 managed() { xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q ' = '; }
+# Out of full screen at the designed size, for a second and a half on end: granting and
+# taking back take a round trip each.
+settled=0
+settled_out_of_full_screen() {
+  if [[ "$(client_size)" == "$designed" && "$(window_state)" != *FULLSCREEN* ]]; then
+    settled=$((settled + 1))
+  else
+    settled=0
+  fi
+  ((settled >= 15))
+}
 
 measured=()
 for wm in xfwm4 openbox; do
@@ -36,41 +50,23 @@ for wm in xfwm4 openbox; do
     openbox) openbox --sm-disable >"$work/$wm.log" 2>&1 & ;;
   esac
   extra_pids=("$!")
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "$wm did not start: $(cat "$work/$wm.log")"
+  wait_for wm_running || fail "$wm did not start: $(cat "$work/$wm.log")"
 
   start_program
-  for _ in $(seq 100); do
-    managed && break
-    sleep 0.1
-  done
-  managed || fail "$wm did not take the window on"
+  wait_for managed || fail "$wm did not take the window on"
   # Otherwise the request below would prove nothing.
   xprop -id "$window" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_FULLSCREEN ||
     fail "$wm no longer offers full screen: $(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)"
-  size="$(window_size)"
-  [[ "$size" == "473x345" ]] || fail "under $wm the window opened at $size"
+  size="$(client_size)"
+  [[ "$size" == "$designed" ]] || fail "under $wm the window opened at $size"
 
   wmctrl -i -r "$window" -b add,fullscreen || fail "wmctrl could not ask $wm for full screen"
-  # Granted and taken back take a round trip each; the window must have settled out of it.
-  stable=0
-  for _ in $(seq 60); do
-    sleep 0.1
-    if [[ "$(window_size)" == "473x345" && "$(window_state)" != *FULLSCREEN* ]]; then
-      stable=$((stable + 1))
-      ((stable >= 15)) && break
-    else
-      stable=0
-    fi
-  done
-  size="$(window_size)"
+  settled=0
+  wait_for -t 6 settled_out_of_full_screen
+  size="$(client_size)"
   state="$(window_state)"
   [[ "$state" != *FULLSCREEN* ]] || fail "under $wm the window stayed full screen: $state"
-  [[ "$size" == "473x345" ]] || fail "under $wm a full-screen request made the window $size"
+  [[ "$size" == "$designed" ]] || fail "under $wm a full-screen request made the window $size"
   kill -0 "$program_pid" 2>/dev/null || fail "under $wm the program ended"
   measured+=("$wm $size")
 

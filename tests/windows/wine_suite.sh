@@ -13,16 +13,14 @@ set -uo pipefail
 here="$(dirname "$0")"
 suite="$1"
 shift
-source "$here/../e2e/x11_session.sh"
+source "$here/../lib/x11_session.sh"
 source "$here/wine_prefix.sh"
 require_tools wine wineboot wineserver Xvfb openbox xprop
 start_xvfb
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 extra_pids=("$!")
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 use_wine_prefix "${WINEPREFIX:-$(cd "$(dirname "$suite")" && pwd)/wine-prefix}"
 make_wine_prefix || fail "could not make the Wine prefix $WINEPREFIX"
