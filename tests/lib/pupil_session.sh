@@ -18,12 +18,14 @@
 # report_copies_text=yes where ctrl+c copies a message box's text, as on Windows;
 # cyrillic_keys=no where a Cyrillic key cannot be pressed (Wine reads keys through a keyboard
 # layout of its own, with no Cyrillic in it). Each of the two shows the toolkit's Bulgarian.
+# enter_on_buttons=no leaves out Return and the keypad's Enter on the buttons.
 
 source "$(dirname "${BASH_SOURCE[0]}")/window_layout.sh"
 
 click_pause="${click_pause:-}"
 report_copies_text="${report_copies_text:-}"
 cyrillic_keys="${cyrillic_keys:-yes}"
+enter_on_buttons="${enter_on_buttons:-yes}"
 
 click_at() {
   xdotool mousemove --window "$window" "$1" "$2" click 1
@@ -175,6 +177,7 @@ press_key_on() {
   if [[ "$1" == 'Command1(0)' ]]; then xdotool key Tab "$2"; else xdotool key Tab Tab "$2"; fi
 }
 step_enter_presses_the_focused_button() {
+  [[ "$enter_on_buttons" == yes ]] || return 0
   replace_text 'Text2(0)' 5
   press_key_on 'Command1(0)' Return
   read_box 'Text2(3)'

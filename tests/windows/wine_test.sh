@@ -20,6 +20,9 @@ program=(wine "$dist/power-product.exe")
 click_pause=0.2
 report_copies_text=yes
 cyrillic_keys=no
+# Under Wine the first Return on a button after a copy and an edit is lost on its way from
+# xdotool (the cause is not found); the Wine window suites press both keys through Qt Test.
+enter_on_buttons=no
 
 here="$(dirname "$0")"
 source "$here/../lib/x11_session.sh"
