@@ -29,6 +29,8 @@ test_packages=(
   xvfb xdotool xclip x11-utils libx11-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 file man-db
   locales
+  # fc-match finds the one-family desktop tests' font folders.
+  fontconfig
   weston qt6-wayland qt6-gtk-platformtheme adwaita-qt6
   # The screen-reader tests: a private session bus, the accessibility bus and Orca, which
   # brings the bus's Python client (python3-gi, gir1.2-atspi-2.0) and at-spi2-core with it.
