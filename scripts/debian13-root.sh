@@ -123,7 +123,7 @@ in_root() { chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:
   HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
 
 mkdir -p "$cache"
-# One run at a time makes or changes the root; runs that only build and test share it.
+# One run at a time makes the root or installs into it; building and testing need no lock.
 exec 8>"$cache/debian13-root.lock"
 flock 8
 
@@ -154,7 +154,7 @@ if [[ "$deps" != none ]]; then
   tar -C "$source_dir" -c scripts/install-deps.sh | tar -C "$root/tmp" -x
   in_root bash /tmp/scripts/install-deps.sh "$deps"
 fi
-flock -s 8
+flock -u 8
 
 # A user for this source folder, with a uid no account of this machine or of the root has:
 # its Orca, bus and files meet no one else's.
