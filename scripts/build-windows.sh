@@ -112,10 +112,15 @@ qt_features_off=(
   # Not in Debian's source package (removed as non-free or bundled elsewhere).
   tabletevent direct2d
 )
-# Until 6.5 the DirectWrite font database is compiled only together with direct2d; later
-# versions build it on its own and need it (6.8 fails without it).
+# Without direct2d, DirectWrite cannot be built whole. In 6.4 the DirectWrite font database
+# is compiled only together with direct2d, so directwrite3 has to go. In 6.8 the font
+# databases' base class keeps DirectWrite's custom font loader, and that class too is compiled
+# only with direct2d, so DirectWrite as a whole has to go. Either way Qt's font database is
+# GDI's, which is where Wine's font replacements apply.
 if dpkg --compare-versions "$qt_version" lt 6.5; then
   qt_features_off+=(directwrite3)
+else
+  qt_features_off+=(directwrite)
 fi
 qt_configure_flags=(
   -release -shared
