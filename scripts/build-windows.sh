@@ -109,18 +109,19 @@ source_entries() {
 # Qt Test stays in: the window's test suites run under Wine too.
 qt_features_off=(
   network sql printsupport xml concurrent
-  # Not in Debian's source package (removed as non-free or bundled elsewhere).
-  tabletevent direct2d
+  # wintab is not in Debian's source package (removed as non-free).
+  tabletevent
 )
-# Without direct2d, DirectWrite cannot be built whole. In 6.4 the DirectWrite font database
-# is compiled only together with direct2d, so directwrite3 has to go. In 6.8 the font
-# databases' base class keeps DirectWrite's custom font loader, and that class too is compiled
-# only with direct2d, so DirectWrite as a whole has to go. Either way Qt's font database is
-# GDI's, which is where Wine's font replacements apply.
+# DirectWrite and Direct2D, as each version's source allows them to be built.
 if dpkg --compare-versions "$qt_version" lt 6.5; then
-  qt_features_off+=(directwrite3)
+  # 6.4's Direct2D is not in Debian's source either, and its DirectWrite font database is
+  # compiled only together with Direct2D.
+  qt_features_off+=(direct2d directwrite3)
 else
-  qt_features_off+=(directwrite)
+  # 6.8 cannot be built without DirectWrite, and its DirectWrite font loader is compiled only
+  # together with Direct2D, so Direct2D stays in. The DirectWrite font database stays out, as in
+  # 6.4: Qt's fonts come through GDI, which is where Wine's font replacements apply.
+  qt_features_off+=(directwrite3)
 fi
 qt_configure_flags=(
   -release -shared

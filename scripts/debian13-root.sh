@@ -85,15 +85,19 @@ if ! command -v debootstrap >/dev/null; then
     --no-install-recommends debootstrap
 fi
 
+run="$$.$(date +%s%N)"
 mounted=()
 cleanup() {
   local status=$? i pid
-  # What the command left running in the root (a bus, a server) would keep the mounts busy.
-  if [[ -n "${user_uid:-}" ]]; then
-    for pid in $(ps -o pid= -u "$user_uid" 2>/dev/null); do
-      [[ "$(readlink "/proc/$pid/root" 2>/dev/null)" == "$root" ]] && kill "$pid" 2>/dev/null
-    done
-  fi
+  # What the command left running in the root (a bus, a server) would keep the mounts busy:
+  # whatever carries this run's mark in its environment, and what its user still runs there.
+  for pid in $(ls /proc | grep -x '[0-9]*'); do
+    [[ "$(readlink "/proc/$pid/root" 2>/dev/null)" == "$root" ]] || continue
+    if grep -qzx "DEBIAN13_ROOT_RUN=$run" "/proc/$pid/environ" 2>/dev/null ||
+      [[ -n "${user_uid:-}" && "$(stat -c %u "/proc/$pid")" == "$user_uid" ]]; then
+      kill "$pid" 2>/dev/null
+    fi
+  done
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || status=1
   done
@@ -176,7 +180,7 @@ say "copying $source_dir to $work for $user"
 as_user() { chroot --userspec="$user_uid:$user_uid" --groups="$user_uid" "$root" env -i \
   PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/bash \
   LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
-  JOBS="$jobs" bash -c 'umask 0002; cd "$1" && shift && exec "$@"' as_user "$@"; }
+  JOBS="$jobs" DEBIAN13_ROOT_RUN="$run" bash -c 'umask 0002; cd "$1" && shift && exec "$@"' as_user "$@"; }
 mkdir -p "$root$work"
 chown "$user_uid:$user_uid" "$root$work"
 # The build trees stay, so that a rebuild is incremental; every source file is replaced.
@@ -194,7 +198,7 @@ if [[ $as_root == yes ]]; then
   say "running as root: ${command[*]}"
   chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} JOBS="$jobs" \
-    CMAKE_BUILD_PARALLEL_LEVEL="$jobs" bash -c 'cd "$1" && shift && exec "$@"' as_root \
+    CMAKE_BUILD_PARALLEL_LEVEL="$jobs" DEBIAN13_ROOT_RUN="$run" bash -c 'cd "$1" && shift && exec "$@"' as_root \
     "$work" "${command[@]}"
 else
   say "running as $user (uid $user_uid, umask 0002): ${command[*]}"
