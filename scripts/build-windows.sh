@@ -207,11 +207,13 @@ prefix_path="$qt_prefix;$(cd "$staged" && pwd)"
 test_flags=("-DBUILD_TESTING=$with_tests")
 # GoogleTest for Windows is built with the tests, from Debian's source.
 [[ $with_tests == ON ]] && test_flags+=(-DPOWER_PRODUCT_GTEST_SOURCE_DIR=/usr/src/googletest)
-# Afresh each time, so a Qt with another hash is not missed for the one found before.
+# Afresh each time, so a Qt with another hash is not missed for the one found before. Debian's
+# Qt 6.8 source leaves the plugins' targets out unless asked for them; the folder needs two.
 cmake --fresh -S . -B "$build_dir" -G Ninja \
   "-DCMAKE_TOOLCHAIN_FILE=$toolchain" \
   "-DCMAKE_PREFIX_PATH=$prefix_path" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
   -DCMAKE_BUILD_TYPE=Release \
   -DPOWER_PRODUCT_BENCH=OFF \
   "${test_flags[@]}"
