@@ -11,7 +11,6 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../lib/common.sh"
 
-source "$(dirname "$0")/../require_tools.sh"
 require_tools python3
 
 # Whether anything answers a connection to X display :$1 the ways an X client tries: the
