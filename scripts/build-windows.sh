@@ -5,7 +5,7 @@
 #   dist/power-product-1.00-win64.zip    the same folder, zipped
 #
 # Debian has no Qt for Windows, so Qt's own source (apt-get source qt6-base, the version of the
-# installed host Qt) is cross-built once, with only what the program needs, and kept in a cache
+# installed host Qt, from the host's release) is cross-built once, with only what the program needs, and kept in a cache
 # outside the build tree, named after a hash of what went into it; later runs reuse it. The
 # first build takes about ten minutes on a dozen cores, most of an hour on two.
 #
@@ -74,35 +74,55 @@ fi
 qt_source_version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
 qt_version="${qt_source_version%%+*}"
 
-has_deb_src() {
-  local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list
-    /etc/apt/sources.list.d/*.sources)
+# The source comes from the host's own release (VERSION_CODENAME in /etc/os-release): the same
+# archives, suites and keys apt installs the host Qt from, as deb-src entries, where apt has
+# none that offer this version.
+has_qt_source() {
+  apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $qt_source_version"
+}
+release="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+source_entries() {
   local file
-  for file in "${files[@]}"; do
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [[ -f $file ]] || continue
-    # One-line format ("deb-src URI bookworm main") or deb822 ("Types: deb deb-src").
-    if grep -Eq '^\s*deb-src\s.*\sbookworm\s.*main' "$file"; then
-      return 0
-    fi
-    if awk 'BEGIN { RS = "" }
-            /(^|\n)Types:[^\n]*deb-src/ && /(^|\n)Suites:[^\n]*bookworm([[:space:]]|$)/ &&
-            /(^|\n)Components:[^\n]*main/ && !/(^|\n)Enabled:[[:space:]]*no/ { found = 1 }
-            END { exit !found }' "$file"; then
-      return 0
-    fi
-  done
-  return 1
+    # One-line format: deb [options] URI SUITE COMPONENTS...
+    awk -v release="$release" '$1 == "deb" {
+        i = 2
+        if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+        if ($(i + 1) ~ "^" release "(-[a-z]+)?$") { $1 = "deb-src"; print }
+      }' "$file"
+  done >"$1.list"
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file ]] || continue
+    # deb822: each stanza of binary packages for the release, as source packages.
+    awk -v release="$release" 'BEGIN { RS = ""; ORS = "\n\n" }
+        /(^|\n)Types:[^\n]*deb([[:space:]]|$)/ && !/(^|\n)Enabled:[[:space:]]*no/ &&
+        $0 ~ "(^|\n)Suites:[^\n]*[[:space:]]" release "(-[a-z]+)?([[:space:]]|$)" {
+          sub(/(^|\n)Types:[^\n]*/, "&\n")
+          sub(/Types:[^\n]*\n/, "Types: deb-src")
+          print
+        }' "$file"
+  done >"$1.sources"
 }
 
 # --- The Windows Qt, built once -------------------------------------------------------------
 # Qt Test stays in: the window's test suites run under Wine too.
 qt_features_off=(
   network sql printsupport xml concurrent
-  # Not in Debian's source package (removed as non-free or bundled elsewhere).
-  tabletevent direct2d
-  # In 6.4.2 the DirectWrite font database is compiled only together with direct2d.
-  directwrite3
+  # wintab is not in Debian's source package (removed as non-free).
+  tabletevent
 )
+# DirectWrite and Direct2D, as each version's source allows them to be built.
+if dpkg --compare-versions "$qt_version" lt 6.5; then
+  # 6.4's Direct2D is not in Debian's source either, and its DirectWrite font database is
+  # compiled only together with Direct2D.
+  qt_features_off+=(direct2d directwrite3)
+else
+  # 6.8 cannot be built without DirectWrite, and its DirectWrite font loader is compiled only
+  # together with Direct2D, so Direct2D stays in. The DirectWrite font database stays out, as in
+  # 6.4: Qt's fonts come through GDI, which is where Wine's font replacements apply.
+  qt_features_off+=(directwrite3)
+fi
 qt_configure_flags=(
   -release -shared
   -platform win32-g++ -qt-host-path /usr
@@ -138,14 +158,21 @@ if [[ -f "$qt_prefix/.complete" ]]; then
   echo "=== Qt $qt_version for Windows: reusing $qt_prefix ==="
 else
   echo "=== Qt $qt_version for Windows: building into $qt_prefix ==="
-  if ! has_deb_src; then
-    echo "Adding the bookworm source archive to apt's sources"
-    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
-      'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/bookworm-src.sources >/dev/null
-  fi
-  if ! apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $qt_source_version"; then
+  if ! has_qt_source; then
+    [[ -n $release ]] || { echo "No VERSION_CODENAME in /etc/os-release" >&2; exit 1; }
+    list="$(mktemp)"
+    source_entries "$list"
+    echo "Adding the source archives of $release to apt's sources"
+    [[ -s "$list.list" ]] &&
+      "${sudo[@]}" install -m 644 "$list.list" "/etc/apt/sources.list.d/$release-src.list"
+    [[ -s "$list.sources" ]] &&
+      "${sudo[@]}" install -m 644 "$list.sources" "/etc/apt/sources.list.d/$release-src.sources"
+    rm -f "$list" "$list.list" "$list.sources"
     apt_get update
+  fi
+  if ! has_qt_source; then
+    echo "apt offers no source of qt6-base $qt_source_version, the installed Qt" >&2
+    exit 1
   fi
   work="$cache/work-qt-$qt_key"
   rm -rf "$work" "$qt_prefix"
@@ -180,11 +207,13 @@ prefix_path="$qt_prefix;$(cd "$staged" && pwd)"
 test_flags=("-DBUILD_TESTING=$with_tests")
 # GoogleTest for Windows is built with the tests, from Debian's source.
 [[ $with_tests == ON ]] && test_flags+=(-DPOWER_PRODUCT_GTEST_SOURCE_DIR=/usr/src/googletest)
-# Afresh each time, so a Qt with another hash is not missed for the one found before.
+# Afresh each time, so a Qt with another hash is not missed for the one found before. Debian's
+# Qt 6.8 source leaves the plugins' targets out unless asked for them; the folder needs two.
 cmake --fresh -S . -B "$build_dir" -G Ninja \
   "-DCMAKE_TOOLCHAIN_FILE=$toolchain" \
   "-DCMAKE_PREFIX_PATH=$prefix_path" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
   -DCMAKE_BUILD_TYPE=Release \
   -DPOWER_PRODUCT_BENCH=OFF \
   "${test_flags[@]}"

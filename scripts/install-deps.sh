@@ -5,7 +5,8 @@
 #   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, validators,
 #                                  Orca, ..., and the bg_BG.UTF-8 locale)
 #   scripts/install-deps.sh ci     the tests plus clang and libc++ for the clang, libc++ and
-#                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it
+#                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it,
+#                                  debootstrap for the Debian 13 root
 #   scripts/install-deps.sh windows   Wine and the tools the Windows build's tests use
 set -euo pipefail
 
@@ -29,6 +30,8 @@ test_packages=(
   xvfb xdotool xclip x11-utils libx11-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 file man-db
   locales
+  # fc-match finds the one-family desktop tests' font folders.
+  fontconfig
   weston qt6-wayland qt6-gtk-platformtheme adwaita-qt6
   # Window managers that grant full screen, and the tool that asks them for it.
   xfwm4 openbox wmctrl
@@ -40,6 +43,8 @@ ci_packages=(
   "${test_packages[@]}"
   clang libclang-rt-dev libc++-dev libc++abi-dev
   dpkg-dev lintian
+  # The Debian 13 root the tests run in a second time.
+  debootstrap
 )
 # What the Windows build's tests need beside what scripts/build-windows.sh installs itself.
 windows_packages=(

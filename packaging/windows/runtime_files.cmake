@@ -13,7 +13,13 @@ install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin
   LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin
+# The native style: "windowsvista" until Qt 6.7, "modernwindows" (Vista and 11 in one) after.
+if(TARGET Qt6::QModernWindowsStylePlugin)
+  set(windows_style_plugin Qt6::QModernWindowsStylePlugin)
+else()
+  set(windows_style_plugin Qt6::QWindowsVistaStylePlugin)
+endif()
+install(IMPORTED_RUNTIME_ARTIFACTS ${windows_style_plugin}
   LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
 
 # MinGW links its C++ runtime, its unwinder and its threads as DLLs; the compiler knows where

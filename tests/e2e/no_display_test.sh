@@ -11,9 +11,33 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../lib/common.sh"
 
-# An X display number with no server behind it.
+require_tools python3
+
+# Whether anything answers a connection to X display :$1 the ways an X client tries: the
+# abstract socket (a server of another user or mount namespace may hold it with no file in
+# our /tmp/.X11-unix), the socket file, and TCP.
+display_answers() {
+  python3 - "$1" <<'EOF_PY'
+import socket, sys
+
+n = int(sys.argv[1])
+for family, address in ((socket.AF_UNIX, f"\0/tmp/.X11-unix/X{n}"),
+                        (socket.AF_UNIX, f"/tmp/.X11-unix/X{n}"),
+                        (socket.AF_INET, ("127.0.0.1", 6000 + n))):
+    with socket.socket(family, socket.SOCK_STREAM) as s:
+        s.settimeout(2)
+        try:
+            s.connect(address)
+        except OSError:
+            continue
+        sys.exit(0)
+sys.exit(1)
+EOF_PY
+}
+
+# An X display number with no server behind it: a connection to it must have failed.
 free_display=99
-while [[ -e "/tmp/.X11-unix/X$free_display" || -e "/tmp/.X$free_display-lock" ]]; do
+while [[ -e "/tmp/.X$free_display-lock" ]] || display_answers "$free_display"; do
   free_display=$((free_display + 1))
 done
 mkdir -m 700 "$work/runtime"

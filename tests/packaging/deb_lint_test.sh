@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs Debian's own checker, lintian, on the Debian package: any error or warning fails;
 # informational and pedantic tags are shown, not failed. Without DEB, builds the package from
-# BUILD_DIR into a temporary folder first.
+# BUILD_DIR into a temporary folder first, with the umask Debian gives its users (0002), as the
+# package's modes must not depend on who builds it.
 #
 #   deb_lint_test.sh BUILD_DIR [DEB]
 # Exits 77 (skipped) when lintian or dpkg-shlibdeps (dpkg-dev) is not installed.
@@ -15,7 +16,7 @@ deb="${2:-}"
 if [[ -z "$deb" ]]; then
   out="$(mktemp -d)"
   trap 'rm -rf "$out"' EXIT
-  cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 || {
+  (umask 0002 && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$out") >"$out/cpack.log" 2>&1 || {
     cat "$out/cpack.log"
     echo "FAIL: cpack"
     exit 1

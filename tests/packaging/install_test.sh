@@ -3,7 +3,9 @@
 # program, its desktop entry, both icon sizes and the AppStream file, all valid, and that
 # Debian's documents are there: the copyright file naming the AppStream file's licence, the
 # changelog whose newest entry is the AppStream file's newest release, and a manual page that
-# renders and names every installed file.
+# renders and names every installed file. Installed with Debian's umask for users, 0002, every
+# folder must still be 0755 and every file 0644, the program 0755: the modes a package gets
+# must not depend on who builds it.
 #
 #   install_test.sh BUILD_DIR APP_ID VERSION
 # Exits 77 (skipped) when desktop-file-validate, appstreamcli or man is not installed.
@@ -13,11 +15,16 @@ build_dir="$1"
 app_id="$2"
 version="$3"
 
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+prefix="$scratch/install"
 source "$(dirname "$0")/../lib/common.sh"
 
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+(umask 0002 && cmake --install "$build_dir" --prefix "$prefix" >/dev/null)
+wrong_modes="$(cd "$prefix" && find . -mindepth 1 \( -type d ! -perm 0755 \) -o \
+  \( -type f ! -path ./bin/power-product ! -perm 0644 \) -o \( -path ./bin/power-product ! -perm 0755 \) |
+  xargs -r stat -c '%a %n')"
+[[ -z "$wrong_modes" ]] || fail "modes that follow the umask: $wrong_modes"
 
 mapfile -t expected < <("$(dirname "$0")/installed_files.sh" "$app_id")
 for file in "${expected[@]}"; do

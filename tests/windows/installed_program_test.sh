@@ -57,7 +57,8 @@ name='Математика - произведение от степени'
 other="$WINEPREFIX/drive_c/OtherQt/plugins"
 mkdir -p "$other/platforms" "$other/styles"
 cp "$folder/platforms/qwindows.dll" "$other/platforms/"
-cp "$folder/styles/qwindowsvistastyle.dll" "$other/styles/"
+style="$(windows_style_plugin)"
+cp "$folder/styles/$style" "$other/styles/"
 wine reg add 'HKCU\Environment' /v QT_PLUGIN_PATH /t REG_SZ /d 'C:\OtherQt\plugins' /f \
   >"$work/reg.log" 2>&1 || fail "reg add: $(cat "$work/reg.log")"
 # A new environment reaches only programs started after the server.
@@ -71,7 +72,7 @@ wait_long main_window_shown || fail "no window appeared: $(tail -n 20 "$work/pro
 
 # --- Where the DLLs and plugins came from ---------------------------------------------------
 loaded="$(sed -n 's/.*Loaded L"\([^"]*\)".*/\1/p' "$work/program.log" | sed 's/\\\\/\\/g')"
-for plugin in 'platforms\qwindows.dll' 'styles\qwindowsvistastyle.dll'; do
+for plugin in 'platforms\qwindows.dll' "styles\\$style"; do
   grep -qixF "$folder_windows\\$plugin" <<<"$loaded" ||
     fail "$plugin was not loaded from the program's folder: $(grep -iF "$plugin" <<<"$loaded")"
 done

@@ -7,8 +7,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 # The files of the program's Windows folder, one a line, sorted without regard to case: the
 # program and what it loads, and nothing else. A DLL missing from it would be missing on a
 # pupil's machine too, and a style plugin missing goes unnoticed.
+# The native style's plugin file: Qt 6.7 renamed it. The Qt built for Windows is the host's
+# own version.
+windows_style_plugin() {
+  local qt_version
+  qt_version="$(qtpaths6 --qt-version 2>/dev/null || echo 6.4)"
+  if dpkg --compare-versions "$qt_version" ge 6.7; then
+    echo qmodernwindowsstyle.dll
+  else
+    echo qwindowsvistastyle.dll
+  fi
+}
+
 program_folder_files() {
-  LC_ALL=C sort -f <<'FILES'
+  local style
+  style="$(windows_style_plugin)"
+  LC_ALL=C sort -f <<FILES
 libgcc_s_seh-1.dll
 libstdc++-6.dll
 libwinpthread-1.dll
@@ -18,7 +32,7 @@ power-product.exe
 Qt6Core.dll
 Qt6Gui.dll
 Qt6Widgets.dll
-styles/qwindowsvistastyle.dll
+styles/$style
 translations/qtbase_bg.qm
 FILES
 }

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# Runs a command on a source tree inside a minimal Debian 13 (trixie) root, as a normal user
+# with Debian's umask 0002, after the program's own install script has installed what it
+# needs there. By default the command is the README's test command, so this tries the program
+# as a new user of Debian 13 would, on a Debian 12 machine.
+#
+#   bash scripts/debian13-root.sh [--source DIR] [--deps GROUP] [--as-root] [-- COMMAND...]
+#     --source DIR   the tree to copy in (default: this repository); of a git checkout its
+#                    tracked and untracked files are taken, not what git ignores
+#     --deps GROUP   scripts/install-deps.sh GROUP, as root in the root (default: test;
+#                    "none" skips it)
+#     --as-root      run COMMAND as root in the root (e.g. scripts/build-windows.sh, which
+#                    installs packages)
+#     COMMAND        run from the copied tree (default: bash scripts/build-and-test.sh)
+#
+# The root is made once with debootstrap and kept in
+# ${POWER_PRODUCT_CACHE:-~/.cache/power-product}/debian13-root; later runs reuse it and only
+# bring it up to date. Each source folder gets a user of its own in the root (named after the
+# folder, with a uid no account of this machine has), whose home keeps the copy and its build
+# trees between runs, so a second run rebuilds only what changed. Everything is mounted in a
+# mount namespace of this run's own and unmounted when it ends, also on failure.
+#
+# Environment:
+#   DEBIAN13_MIRROR   the archive (default http://deb.debian.org/debian)
+#   DEBIAN13_SECURITY_MIRROR   the security archive (default http://deb.debian.org/debian-security)
+#   JOBS              parallel build jobs inside (default: every core this process may use)
+#   CI                passed in, so the tests behave as in CI
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+source_dir="$PWD"
+deps=test
+as_root=no
+while (($# > 0)); do
+  case "$1" in
+    --source)
+      source_dir="$(cd "$2" && pwd)"
+      shift 2
+      ;;
+    --deps)
+      deps="$2"
+      shift 2
+      ;;
+    --as-root)
+      as_root=yes
+      shift
+      ;;
+    --)
+      shift
+      break
+      ;;
+    *)
+      echo "usage: $0 [--source DIR] [--deps GROUP] [--as-root] [-- COMMAND...]" >&2
+      exit 2
+      ;;
+  esac
+done
+command=("$@")
+((${#command[@]} > 0)) || command=(bash scripts/build-and-test.sh)
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "$0: debootstrap, chroot and the mounts need root; run it with sudo" >&2
+  exit 1
+fi
+
+# Mounts made in a namespace of our own vanish with it, whatever ends the run; and a second
+# run using the same root at once does not see, or unmount, this run's mounts.
+if [[ -z "${DEBIAN13_ROOT_NAMESPACE:-}" ]]; then
+  options=(--source "$source_dir" --deps "$deps")
+  [[ $as_root == yes ]] && options+=(--as-root)
+  exec unshare --mount --propagation private env DEBIAN13_ROOT_NAMESPACE=1 \
+    bash "$0" "${options[@]}" -- "${command[@]}"
+fi
+
+mirror="${DEBIAN13_MIRROR:-http://deb.debian.org/debian}"
+security_mirror="${DEBIAN13_SECURITY_MIRROR:-http://deb.debian.org/debian-security}"
+cache="${POWER_PRODUCT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/power-product}"
+root="$cache/debian13-root"
+jobs="${JOBS:-$(nproc)}"
+started=$SECONDS
+say() { echo "=== Debian 13 root: $* ($((SECONDS - started)) s) ==="; }
+
+if ! command -v debootstrap >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y \
+    --no-install-recommends debootstrap
+fi
+
+run="$$.$(date +%s%N)"
+mounted=()
+cleanup() {
+  local status=$? i pid
+  # What the command left running in the root (a bus, a server) would keep the mounts busy:
+  # whatever carries this run's mark in its environment, and what its user still runs there.
+  for pid in $(ls /proc | grep -x '[0-9]*'); do
+    [[ "$(readlink "/proc/$pid/root" 2>/dev/null)" == "$root" ]] || continue
+    if grep -qzx "DEBIAN13_ROOT_RUN=$run" "/proc/$pid/environ" 2>/dev/null ||
+      [[ -n "${user_uid:-}" && "$(stat -c %u "/proc/$pid")" == "$user_uid" ]]; then
+      kill "$pid" 2>/dev/null
+    fi
+  done
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || status=1
+  done
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+bind_system() {
+  local target="$1" dir
+  for dir in /proc /sys /dev /dev/pts /dev/shm; do
+    mkdir -p "$target$dir"
+    mount --bind "$dir" "$target$dir"
+    mounted+=("$target$dir")
+  done
+  # Name resolution as the host has it, for apt.
+  cp -L /etc/resolv.conf "$target/etc/resolv.conf"
+}
+unbind_system() {
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount "${mounted[i]}"
+  done
+  mounted=()
+}
+in_root() { chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
+
+mkdir -p "$cache"
+# One run at a time makes the root or installs into it; building and testing need no lock.
+exec 8>"$cache/debian13-root.lock"
+flock 8
+
+if [[ ! -f "$root/.complete" ]]; then
+  say "making it with debootstrap from $mirror"
+  rm -rf "$root.new"
+  debootstrap --variant=minbase trixie "$root.new" "$mirror"
+  printf '%s\n' \
+    'Types: deb' "URIs: $mirror" 'Suites: trixie trixie-updates' 'Components: main' \
+    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' '' \
+    'Types: deb' "URIs: $security_mirror" 'Suites: trixie-security' 'Components: main' \
+    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' \
+    >"$root.new/etc/apt/sources.list.d/debian.sources"
+  rm -f "$root.new/etc/apt/sources.list"
+  # Packages installed in the root start no services.
+  printf '#!/bin/sh\nexit 101\n' >"$root.new/usr/sbin/policy-rc.d"
+  chmod 755 "$root.new/usr/sbin/policy-rc.d"
+  touch "$root.new/.complete"
+  mv "$root.new" "$root"
+fi
+
+bind_system "$root"
+say "bringing it up to date"
+in_root apt-get -q update
+in_root apt-get -q -o DPkg::Lock::Timeout=900 -y dist-upgrade
+if [[ "$deps" != none ]]; then
+  say "scripts/install-deps.sh $deps, as root"
+  tar -C "$source_dir" -c scripts/install-deps.sh | tar -C "$root/tmp" -x
+  in_root bash /tmp/scripts/install-deps.sh "$deps"
+fi
+flock -u 8
+
+# A user for this source folder, with a uid no account of this machine or of the root has:
+# its Orca, bus and files meet no one else's.
+user="pp-$(basename "$source_dir" | tr -c 'a-zA-Z0-9\n' - | tr 'A-Z' 'a-z' | cut -c1-28)"
+if ! in_root getent passwd "$user" >/dev/null; then
+  uid=20000
+  while getent passwd "$uid" >/dev/null || in_root getent passwd "$uid" >/dev/null ||
+    getent group "$uid" >/dev/null || in_root getent group "$uid" >/dev/null; do
+    uid=$((uid + 1))
+  done
+  in_root groupadd -g "$uid" "$user"
+  in_root useradd -m -u "$uid" -g "$uid" -s /bin/bash "$user"
+fi
+user_uid="$(in_root id -u "$user")"
+home="$(in_root getent passwd "$user" | cut -d: -f6)"
+work="$home/src"
+
+say "copying $source_dir to $work for $user"
+as_user() { chroot --userspec="$user_uid:$user_uid" --groups="$user_uid" "$root" env -i \
+  PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/bash \
+  LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
+  JOBS="$jobs" DEBIAN13_ROOT_RUN="$run" bash -c 'umask 0002; cd "$1" && shift && exec "$@"' as_user "$@"; }
+mkdir -p "$root$work"
+chown "$user_uid:$user_uid" "$root$work"
+# The build trees stay, so that a rebuild is incremental; every source file is replaced.
+find "$root$work" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+    (cd "$source_dir" && while IFS= read -r -d '' file; do
+      [[ -e "$file" ]] && printf '%s\0' "$file"
+    done) | tar -c -C "$source_dir" --null -T -
+else
+  tar -c -C "$source_dir" --exclude='./build*' --exclude=./dist .
+fi | as_user "$work" tar -x
+
+if [[ $as_root == yes ]]; then
+  say "running as root: ${command[*]}"
+  chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} JOBS="$jobs" \
+    CMAKE_BUILD_PARALLEL_LEVEL="$jobs" DEBIAN13_ROOT_RUN="$run" bash -c 'cd "$1" && shift && exec "$@"' as_root \
+    "$work" "${command[@]}"
+else
+  say "running as $user (uid $user_uid, umask 0002): ${command[*]}"
+  as_user "$work" "${command[@]}"
+fi
+say "done"
