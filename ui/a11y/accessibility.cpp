@@ -10,7 +10,7 @@
 #include "accessible_list.h"
 #include "accessible_text_box.h"
 #include "accessible_window.h"
-#include "atspi_bridge.h"
+#include "qt_faults.h"
 
 namespace ui {
 
@@ -39,17 +39,28 @@ QAccessibleInterface* ProgramInterface(const QString& class_name, QObject* objec
 QAccessible::UpdateHandler previous_handler = nullptr;
 void CorrectEvent(QAccessibleEvent* event);
 
+// The object of the last focus event passed on to the reader.
+QPointer<QObject> focus_told;
+
 void Deliver(QAccessibleEvent* event) {
   if (previous_handler) {
     previous_handler(event);
     return;
   }
   if (SendPropertyChange(event)) return;
-  // Qt hands an event to the platform bridge only while no handler is installed.
-  QAccessible::installUpdateHandler(nullptr);
-  QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(&CorrectEvent);
+  if (event->type() == QAccessible::Focus) focus_told = event->object();
+  DeliverToBridge(event, &CorrectEvent);
 }
+
+bool IsTextBox(const QWidget* widget) {
+  return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// A box's selection is news to a reader only while the box is the focus the reader was told
+// of: Qt selects a box's text as the focus arrives, before it says the focus moved, and
+// clears it as the focus leaves, after the next control has the keyboard; a reader would
+// speak both ("selected", "text unselected") around the controls' names.
+bool SelectionIsNews(const QWidget* box) { return box->hasFocus() && focus_told == box; }
 
 // Every event Qt sends passes here on its way to the reader.
 void CorrectEvent(QAccessibleEvent* event) {
@@ -59,6 +70,10 @@ void CorrectEvent(QAccessibleEvent* event) {
 
   auto* widget = qobject_cast<QWidget*>(event->object());
   if (widget && IsHiddenInWindow(widget)) return;
+  if (widget && event->type() == QAccessible::TextSelectionChanged && IsTextBox(widget) &&
+      !SelectionIsNews(widget)) {
+    return;
+  }
 
   if (auto* list = qobject_cast<QListWidget*>(widget);
       list && event->type() == QAccessible::Focus) {
@@ -94,8 +109,10 @@ void InstallAccessibility() {
   installed = true;
   QAccessible::installFactory(&ProgramInterface);
   previous_handler = QAccessible::installUpdateHandler(&CorrectEvent);
-  CorrectWindowRelativeExtents();
+  CorrectBusRequests();
 }
+
+void JoinAccessibilityBusWhenAvailable() { JoinWhenAReaderAppears(); }
 
 void Announce(const QString& text) {
   QWidget* focus = QApplication::focusWidget();
