@@ -249,7 +249,13 @@ void AccessibilityTest::clicksAreAnnounced_data() {
   QTest::addColumn<QString>("exponent");
   QTest::addColumn<QString>("announcement");
   QTest::newRow("Изчисли") << 0 << "3"
-                           << "2 на степен 4";
+                           << "2 на степен 3, по 2 на степен 1, е равно на 2 на степен 4";
+  QTest::newRow("Изчисли, an empty box") << 0 << ""
+                                         << "2 на степен 0, по 2 на степен 1, е равно на 2 на "
+                                            "степен 1";
+  QTest::newRow("Изчисли, a fraction") << 0 << "2.5"
+                                       << "2 на степен 2,5, по 2 на степен 1, е равно на 2 на "
+                                          "степен 4";
   QTest::newRow("Изчисти") << 1 << "3"
                            << "Въведените данни и резултатите са изтрити";
 }
