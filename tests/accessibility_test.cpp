@@ -21,6 +21,18 @@ using ui::MainForm;
 
 namespace {
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Where Qt has announcements, what the program asks a reader to announce, and from where.
+QStringList announced;
+QObject* announced_by = nullptr;
+
+void RecordAnnouncement(QAccessibleEvent* event) {
+  if (event->type() != QAccessible::Announcement) return;
+  announced << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+  announced_by = event->object();
+}
+#endif
+
 QAccessibleInterface* Accessible(QObject* object) {
   return QAccessible::queryAccessibleInterface(object);
 }
@@ -67,7 +79,13 @@ class AccessibilityTest : public QObject {
 };
 
 // As the program does at start, before its window is made.
-void AccessibilityTest::initTestCase() { ui::InstallAccessibility(); }
+void AccessibilityTest::initTestCase() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // The program passes every event on to the handler it found installed.
+  QAccessible::installUpdateHandler(&RecordAnnouncement);
+#endif
+  ui::InstallAccessibility();
+}
 
 void AccessibilityTest::init() {
   form_ = std::make_unique<MainForm>();
@@ -265,17 +283,25 @@ void AccessibilityTest::clicksAreAnnounced() {
   QFETCH(QString, exponent);
   QFETCH(QString, announcement);
   form_->Text2(0).SetText(exponent);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  announced.clear();
+#endif
   QWidget* pressed = form_->Command1(button);
   pressed->setFocus();
   QTest::keyClick(pressed, Qt::Key_Space);
 
+  QCOMPARE(QApplication::focusWidget(), pressed);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QCOMPARE(announced, QStringList{announcement});
+  QCOMPARE(announced_by, pressed);
+#else
   QAccessibleInterface* focus = Accessible(pressed);
   QCOMPARE(focus->text(QAccessible::Description), announcement);
-  QCOMPARE(QApplication::focusWidget(), pressed);
 
   // Once the focus moves on, the button no longer describes itself with it.
   LineEdit(*form_, 1)->setFocus();
   QCOMPARE(focus->text(QAccessible::Description), QString());
+#endif
 }
 
 QTEST_MAIN(AccessibilityTest)

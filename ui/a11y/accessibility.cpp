@@ -91,6 +91,7 @@ void CorrectEvent(QAccessibleEvent* event) {
   Deliver(event);
 }
 
+#if POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT
 // The control whose description carries the last announcement.
 QPointer<QWidget> announcer;
 
@@ -100,6 +101,7 @@ void WithdrawAnnouncement() {
   announcer = nullptr;
   widget->setAccessibleDescription(QString());
 }
+#endif
 
 }  // namespace
 
@@ -117,6 +119,7 @@ void JoinAccessibilityBusWhenAvailable() { JoinWhenAReaderAppears(); }
 void Announce(const QString& text) {
   QWidget* focus = QApplication::focusWidget();
   if (!focus) return;
+#if POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT
   static const bool watching = [] {
     // An announcement belongs to the moment: once the focus moves on, the control that
     // carried it no longer describes itself with it.
@@ -129,6 +132,10 @@ void Announce(const QString& text) {
   if (announcer && announcer != focus) WithdrawAnnouncement();
   announcer = focus;
   focus->setAccessibleDescription(text);
+#else
+  QAccessibleAnnouncementEvent announcement(focus, text);
+  QAccessible::updateAccessibility(&announcement);
+#endif
 }
 
 }  // namespace ui

@@ -4,6 +4,10 @@
 
 #include "accessible_list.h"
 
+// The program stands in front of Qt on the bus for as long as one of these faults is there.
+#define POWER_PRODUCT_CORRECTS_BUS \
+  (POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS || POWER_PRODUCT_QT_LACKS_SELECTION)
+
 #if POWER_PRODUCT_ATSPI
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -80,8 +84,11 @@ class LateReaderWatch : public QObject {
 const QString kConnection = QStringLiteral("a11y");
 const QString kObjects = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
+#if POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS
 constexpr uint kWindowCoordinates = 1;  // ATSPI_COORD_TYPE_WINDOW
+#endif
 
+#if POWER_PRODUCT_CORRECTS_BUS
 QAccessibleInterface* InterfaceAt(const QString& path) {
   if (path == kRoot) return QAccessible::queryAccessibleInterface(qApp);
   if (!path.startsWith(kObjects + QLatin1Char('/'))) return nullptr;
@@ -89,12 +96,16 @@ QAccessibleInterface* InterfaceAt(const QString& path) {
   const QAccessible::Id id = QStringView(path).mid(kObjects.size() + 1).toUInt(&number);
   return number ? QAccessible::accessibleInterface(id) : nullptr;
 }
+#endif
 
+#if POWER_PRODUCT_QT_LACKS_SELECTION || POWER_PRODUCT_QT_SENDS_PROPERTY_WITHOUT_TEXT
 QString PathOf(QAccessibleInterface* interface) {
   if (interface->role() == QAccessible::Application) return kRoot;
   return kObjects + QLatin1Char('/') + QString::number(QAccessible::uniqueId(interface));
 }
+#endif
 
+#if POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS
 QRect WindowRelative(QAccessibleInterface* interface) {
   QAccessibleInterface* window = interface;
   while (window && window->role() != QAccessible::Window && window->role() != QAccessible::Dialog) {
@@ -103,6 +114,7 @@ QRect WindowRelative(QAccessibleInterface* interface) {
   const QRect rect = interface->rect();
   return window ? rect.translated(-window->rect().topLeft()) : rect;
 }
+#endif
 
 #if POWER_PRODUCT_QT_LACKS_SELECTION
 QVariant Reference(const QDBusConnection& connection, QAccessibleInterface* interface) {
@@ -162,6 +174,7 @@ bool AnswerSelection(AccessibleList* list, const QDBusMessage& message,
 }
 #endif
 
+#if POWER_PRODUCT_CORRECTS_BUS
 // Stands in front of Qt's own handler of the program's objects on the bus.
 class BusCorrection : public QDBusVirtualObject {
  public:
@@ -231,6 +244,7 @@ class ActivationWatcher : public QAccessible::ActivationObserver {
   }
 };
 
+#endif
 }  // namespace
 
 void JoinWhenAReaderAppears() {
@@ -244,11 +258,13 @@ void JoinWhenAReaderAppears() {
 }
 
 void CorrectBusRequests() {
+#if POWER_PRODUCT_CORRECTS_BUS
   static ActivationWatcher watcher;
   QAccessible::installActivationObserver(&watcher);
   if (QAccessible::isActive() && qApp) {
     QMetaObject::invokeMethod(qApp, &StandInFrontOfQt, Qt::QueuedConnection);
   }
+#endif
 }
 
 bool SendPropertyChange(QAccessibleEvent* event) {
