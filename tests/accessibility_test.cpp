@@ -67,6 +67,8 @@ class AccessibilityTest : public QObject {
   void readOnlyBoxesRefuseEveryEdit_data();
   void readOnlyBoxesRefuseEveryEdit();
   void exponentBoxesAreEditable();
+  void rangesAreClampedAlike_data();
+  void rangesAreClampedAlike();
   void characterPlacesFollowTheText();
   void assignmentLinesAreTheWrappedLines();
   void onlyTheKeyboardFocusIsFocused();
@@ -187,6 +189,33 @@ void AccessibilityTest::exponentBoxesAreEditable() {
   QCOMPARE(form_->Text2(0).Text(), QStringLiteral("3"));
 }
 
+// Both kinds of box answer a range that starts before the text or ends past it the same way.
+void AccessibilityTest::rangesAreClampedAlike_data() {
+  QTest::addColumn<QString>("control");
+  QTest::newRow("exponent") << "Text2_0";
+  QTest::newRow("assignment") << "Text1_0";
+}
+
+void AccessibilityTest::rangesAreClampedAlike() {
+  QFETCH(QString, control);
+  auto* widget = form_->findChild<QWidget*>(control);
+  if (control == QLatin1String("Text2_0")) form_->Text2(0).SetText(QStringLiteral("32767"));
+  QAccessibleTextInterface* text = Accessible(widget)->textInterface();
+  const QString whole = text->text(0, text->characterCount());
+  QVERIFY(whole.size() >= 5);
+  QCOMPARE(text->text(-3, 2), whole.left(2));
+  QCOMPARE(text->text(3, -1), whole.mid(3));
+  QCOMPARE(text->text(2, text->characterCount() + 10), whole.mid(2));
+  text->setSelection(0, -4, 2);
+  int start = -1;
+  int end = -1;
+  text->selection(0, &start, &end);
+  QCOMPARE(start, 0);
+  QCOMPARE(end, 2);
+  text->setCursorPosition(text->characterCount() + 99);
+  QCOMPARE(text->cursorPosition(), text->characterCount());
+}
+
 // A reader's mouse and review follow the characters where they are drawn.
 void AccessibilityTest::characterPlacesFollowTheText() {
   form_->Text2(3).SetText(QStringLiteral("32767"));
@@ -203,6 +232,33 @@ void AccessibilityTest::characterPlacesFollowTheText() {
     QCOMPARE(text->offsetAtPoint(character.center()), offset);
   }
   QVERIFY(text->characterRect(5).isNull());
+
+  // The ink of the digits, as drawn, lies within the characters' places.
+  const QImage drawn = edit->grab().toImage();
+  const QColor ink = edit->palette().color(QPalette::Text);
+  // Inside the box's frame, which may be drawn in a dark shade too.
+  const int frame = 3;
+  int ink_left = drawn.width();
+  int ink_right = -1;
+  for (int x = frame; x < drawn.width() - frame; ++x) {
+    for (int y = frame; y < drawn.height() - frame; ++y) {
+      const QColor pixel = drawn.pixelColor(x, y);
+      if (qAbs(pixel.lightness() - ink.lightness()) < 60) {
+        ink_left = qMin(ink_left, x);
+        ink_right = qMax(ink_right, x);
+      }
+    }
+  }
+  QVERIFY(ink_right > ink_left);
+  const QPoint origin = box.topLeft();
+  QVERIFY2(
+      text->characterRect(0).left() - origin.x() <= ink_left + 1,
+      qPrintable(
+          QStringLiteral("%1 > %2").arg(text->characterRect(0).left() - origin.x()).arg(ink_left)));
+  QVERIFY2(text->characterRect(4).right() - origin.x() >= ink_right - 1,
+           qPrintable(QStringLiteral("%1 < %2")
+                          .arg(text->characterRect(4).right() - origin.x())
+                          .arg(ink_right)));
 
   QAccessibleTextInterface* assignment = Accessible(form_->Text1(0).widget())->textInterface();
   const QRect first = assignment->characterRect(0);

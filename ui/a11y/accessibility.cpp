@@ -21,10 +21,10 @@ QAccessibleInterface* ProgramInterface(const QString& class_name, QObject* objec
   if (!widget) return nullptr;
   // The class names at which Qt's own factory would answer for these widgets.
   if (class_name == QLatin1String("QLineEdit")) {
-    return new AccessibleLineEdit(static_cast<QLineEdit*>(widget));
+    return new AccessibleTextBox(LineEditAdapter(static_cast<QLineEdit*>(widget)));
   }
   if (class_name == QLatin1String("QPlainTextEdit")) {
-    return new AccessiblePlainTextEdit(static_cast<QPlainTextEdit*>(widget));
+    return new AccessibleTextBox(PlainTextEditAdapter(static_cast<QPlainTextEdit*>(widget)));
   }
   if (class_name == QLatin1String("QListWidget")) {
     return new AccessibleList(static_cast<QListWidget*>(widget));
