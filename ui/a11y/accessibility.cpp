@@ -41,6 +41,8 @@ void CorrectEvent(QAccessibleEvent* event);
 
 // The object of the last focus event passed on to the reader.
 QPointer<QObject> focus_told;
+// The box whose text changed last, until its selection is next reported.
+QPointer<QObject> edited;
 
 void Deliver(QAccessibleEvent* event) {
   if (previous_handler) {
@@ -60,7 +62,17 @@ bool IsTextBox(const QWidget* widget) {
 // of: Qt selects a box's text as the focus arrives, before it says the focus moved, and
 // clears it as the focus leaves, after the next control has the keyboard; a reader would
 // speak both ("selected", "text unselected") around the controls' names.
-bool SelectionIsNews(const QWidget* box) { return box->hasFocus() && focus_told == box; }
+// Nor is a selection that vanished because typing replaced the selected text: the text's
+// change has told the reader all of it, and a reader would add "text unselected".
+bool SelectionIsNews(QWidget* box, QAccessibleEvent* event) {
+  const bool replaced_by_edit = edited == box;
+  edited = nullptr;
+  if (!box->hasFocus() || focus_told != box) return false;
+  QAccessibleInterface* text_box = event->accessibleInterface();
+  const bool none_left =
+      text_box && text_box->textInterface() && text_box->textInterface()->selectionCount() == 0;
+  return !(replaced_by_edit && none_left);
+}
 
 // Every event Qt sends passes here on its way to the reader.
 void CorrectEvent(QAccessibleEvent* event) {
@@ -70,9 +82,19 @@ void CorrectEvent(QAccessibleEvent* event) {
 
   auto* widget = qobject_cast<QWidget*>(event->object());
   if (widget && IsHiddenInWindow(widget)) return;
-  if (widget && event->type() == QAccessible::TextSelectionChanged && IsTextBox(widget) &&
-      !SelectionIsNews(widget)) {
-    return;
+  if (widget && IsTextBox(widget)) {
+    switch (event->type()) {
+      case QAccessible::TextInserted:
+      case QAccessible::TextRemoved:
+      case QAccessible::TextUpdated:
+        edited = widget;
+        break;
+      case QAccessible::TextSelectionChanged:
+        if (!SelectionIsNews(widget, event)) return;
+        break;
+      default:
+        break;
+    }
   }
 
   if (auto* list = qobject_cast<QListWidget*>(widget);
