@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+#include "ui/description/program_texts.h"
+
 namespace ui {
 
 AccessibleList::AccessibleList(QListWidget* list) : QAccessibleWidget(list, QAccessible::List) {}
@@ -153,7 +155,8 @@ QStringList AccessibleListItem::actionNames() const {
 }
 
 QString AccessibleListItem::localizedActionDescription(const QString& name) const {
-  if (name == QAccessibleActionInterface::pressAction()) return QStringLiteral("Избира основата");
+  if (name == QAccessibleActionInterface::pressAction())
+    return QString::fromUtf8(kChooseBaseAction);
   return {};
 }
 

@@ -12,6 +12,9 @@ inline constexpr char16_t kToThePower[] = u" на степен ";
 inline constexpr char16_t kTimes[] = u", по ";
 inline constexpr char16_t kEquals[] = u", е равно на ";
 
+// A reader's description of the action that chooses a base in a list.
+inline constexpr char kChooseBaseAction[] = "Избира основата";
+
 // Spoken after "Изчисти".
 inline constexpr char kClearedAnnouncement[] = "Въведените данни и резултатите са изтрити";
 
