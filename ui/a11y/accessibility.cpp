@@ -54,6 +54,19 @@ void Deliver(QAccessibleEvent* event) {
   DeliverToBridge(event, &CorrectEvent);
 }
 
+bool IsTextEvent(QAccessible::Event type) {
+  switch (type) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsTextBox(const QWidget* widget) {
   return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
@@ -82,6 +95,12 @@ void CorrectEvent(QAccessibleEvent* event) {
 
   auto* widget = qobject_cast<QWidget*>(event->object());
   if (widget && IsHiddenInWindow(widget)) return;
+  if (IsTextEvent(event->type())) {
+    // A label's text changes are sent as text events too, though a label offers no text to
+    // read them by; the bridge would refuse each with a warning on standard error.
+    QAccessibleInterface* source = event->accessibleInterface();
+    if (!source || !source->isValid() || !source->textInterface()) return;
+  }
   if (widget && IsTextBox(widget)) {
     switch (event->type()) {
       case QAccessible::TextInserted:
