@@ -34,7 +34,8 @@ namespace {
 #if POWER_PRODUCT_QT_MISSES_LATE_READER
 // Qt's bridge keeps its watch of the accessibility switch in an object of its own, which the
 // program learns of as the object takes its first child, and asks to look at the switch again
-// whenever the desktop says it changed.
+// whenever the desktop says it changed. It goes by the names that object has in Qt 6.4 (its
+// class and its slot serviceRegistered()); where they differ it does nothing.
 class LateReaderWatch : public QObject {
  public:
   LateReaderWatch() {
