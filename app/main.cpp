@@ -15,8 +15,6 @@
 // The start-up sequence, and the one place its order is explained. Four groups, in order:
 //
 // Before the toolkit is made: what the toolkit reads only as it starts.
-//   The accessibility bus is joined whenever it is there; Qt's bridge reads that switch once,
-//   as the QApplication is made.
 //   On Windows, Qt's plugins are looked for only in the program's folder: the QApplication
 //   loads the platform plugin as it is made. A folder without it gets a message of the
 //   program's own instead, as Qt's could not be shown.
@@ -24,6 +22,9 @@
 //   the one fatal error is that no window system could be reached; the toolkit's other
 //   messages, held meanwhile, are passed on as soon as it is made.
 // Before any widget: what every widget takes when it is made.
+//   The watch for a screen reader that comes up later: it learns of Qt's accessibility bridge
+//   as the bridge is made, with the first widget, and keeps the program off the bus until a
+//   reader is there, so that the first frame comes as early as a plain window's.
 //   The program's name and desktop file name: the window's X class (WM_CLASS) and its Wayland
 //   app id are taken from them when the window is made.
 //   The design font, as the application's: line edits lay their text out in the font they
@@ -37,12 +38,12 @@ int main(int argc, char* argv[]) {
 #ifdef _WIN32
   if (!UseOnlyTheProgramFolder()) return 1;
 #endif
-  ui::JoinAccessibilityBusWhenAvailable();
 
   std::optional<NoDisplayReport> no_display(std::in_place);
   QApplication app(argc, argv);
   no_display.reset();
 
+  ui::JoinAccessibilityBusWhenAvailable();
   QApplication::setApplicationName(QString::fromLatin1(ui::kApplicationName));
   QApplication::setApplicationVersion(QString::fromLatin1(ui::kVersion));
   QApplication::setDesktopFileName(QString::fromLatin1(ui::kApplicationId));

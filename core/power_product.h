@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -7,10 +8,18 @@
 
 namespace core {
 
+// One factor as the calculation used it: the base, 2^(k+1) for list position k (1 where no
+// base is chosen), and the exponent as its text was read (an empty text as 0).
+struct Power {
+  double base = 0;
+  double exponent = 0;
+};
+
 // base1^exponent1 * base2^exponent2 written as one power of two.
 struct PowerProduct {
   std::u16string base;      // always "2"
   std::u16string exponent;  // the rounded exponent sum
+  std::array<Power, 2> factors;
 };
 
 // The bases are positions in the list "2", "4", "8", "16", "32", "64": item k is 2^(k+1), so

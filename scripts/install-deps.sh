@@ -27,7 +27,7 @@ run_packages=(
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool xclip x11-utils libx11-dev
+  xvfb xdotool xclip x11-utils libx11-dev libxdamage-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 file man-db
   locales
   # fc-match finds the one-family desktop tests' font folders.

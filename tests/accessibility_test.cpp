@@ -21,6 +21,18 @@ using ui::MainForm;
 
 namespace {
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Where Qt has announcements, what the program asks a reader to announce, and from where.
+QStringList announced;
+QObject* announced_by = nullptr;
+
+void RecordAnnouncement(QAccessibleEvent* event) {
+  if (event->type() != QAccessible::Announcement) return;
+  announced << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+  announced_by = event->object();
+}
+#endif
+
 QAccessibleInterface* Accessible(QObject* object) {
   return QAccessible::queryAccessibleInterface(object);
 }
@@ -55,6 +67,8 @@ class AccessibilityTest : public QObject {
   void readOnlyBoxesRefuseEveryEdit_data();
   void readOnlyBoxesRefuseEveryEdit();
   void exponentBoxesAreEditable();
+  void rangesAreClampedAlike_data();
+  void rangesAreClampedAlike();
   void characterPlacesFollowTheText();
   void assignmentLinesAreTheWrappedLines();
   void onlyTheKeyboardFocusIsFocused();
@@ -67,7 +81,13 @@ class AccessibilityTest : public QObject {
 };
 
 // As the program does at start, before its window is made.
-void AccessibilityTest::initTestCase() { ui::InstallAccessibility(); }
+void AccessibilityTest::initTestCase() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // The program passes every event on to the handler it found installed.
+  QAccessible::installUpdateHandler(&RecordAnnouncement);
+#endif
+  ui::InstallAccessibility();
+}
 
 void AccessibilityTest::init() {
   form_ = std::make_unique<MainForm>();
@@ -169,6 +189,33 @@ void AccessibilityTest::exponentBoxesAreEditable() {
   QCOMPARE(form_->Text2(0).Text(), QStringLiteral("3"));
 }
 
+// Both kinds of box answer a range that starts before the text or ends past it the same way.
+void AccessibilityTest::rangesAreClampedAlike_data() {
+  QTest::addColumn<QString>("control");
+  QTest::newRow("exponent") << "Text2_0";
+  QTest::newRow("assignment") << "Text1_0";
+}
+
+void AccessibilityTest::rangesAreClampedAlike() {
+  QFETCH(QString, control);
+  auto* widget = form_->findChild<QWidget*>(control);
+  if (control == QLatin1String("Text2_0")) form_->Text2(0).SetText(QStringLiteral("32767"));
+  QAccessibleTextInterface* text = Accessible(widget)->textInterface();
+  const QString whole = text->text(0, text->characterCount());
+  QVERIFY(whole.size() >= 5);
+  QCOMPARE(text->text(-3, 2), whole.left(2));
+  QCOMPARE(text->text(3, -1), whole.mid(3));
+  QCOMPARE(text->text(2, text->characterCount() + 10), whole.mid(2));
+  text->setSelection(0, -4, 2);
+  int start = -1;
+  int end = -1;
+  text->selection(0, &start, &end);
+  QCOMPARE(start, 0);
+  QCOMPARE(end, 2);
+  text->setCursorPosition(text->characterCount() + 99);
+  QCOMPARE(text->cursorPosition(), text->characterCount());
+}
+
 // A reader's mouse and review follow the characters where they are drawn.
 void AccessibilityTest::characterPlacesFollowTheText() {
   form_->Text2(3).SetText(QStringLiteral("32767"));
@@ -185,6 +232,33 @@ void AccessibilityTest::characterPlacesFollowTheText() {
     QCOMPARE(text->offsetAtPoint(character.center()), offset);
   }
   QVERIFY(text->characterRect(5).isNull());
+
+  // The ink of the digits, as drawn, lies within the characters' places.
+  const QImage drawn = edit->grab().toImage();
+  const QColor ink = edit->palette().color(QPalette::Text);
+  // Inside the box's frame, which may be drawn in a dark shade too.
+  const int frame = 3;
+  int ink_left = drawn.width();
+  int ink_right = -1;
+  for (int x = frame; x < drawn.width() - frame; ++x) {
+    for (int y = frame; y < drawn.height() - frame; ++y) {
+      const QColor pixel = drawn.pixelColor(x, y);
+      if (qAbs(pixel.lightness() - ink.lightness()) < 60) {
+        ink_left = qMin(ink_left, x);
+        ink_right = qMax(ink_right, x);
+      }
+    }
+  }
+  QVERIFY(ink_right > ink_left);
+  const QPoint origin = box.topLeft();
+  QVERIFY2(
+      text->characterRect(0).left() - origin.x() <= ink_left + 1,
+      qPrintable(
+          QStringLiteral("%1 > %2").arg(text->characterRect(0).left() - origin.x()).arg(ink_left)));
+  QVERIFY2(text->characterRect(4).right() - origin.x() >= ink_right - 1,
+           qPrintable(QStringLiteral("%1 < %2")
+                          .arg(text->characterRect(4).right() - origin.x())
+                          .arg(ink_right)));
 
   QAccessibleTextInterface* assignment = Accessible(form_->Text1(0).widget())->textInterface();
   const QRect first = assignment->characterRect(0);
@@ -249,7 +323,13 @@ void AccessibilityTest::clicksAreAnnounced_data() {
   QTest::addColumn<QString>("exponent");
   QTest::addColumn<QString>("announcement");
   QTest::newRow("Изчисли") << 0 << "3"
-                           << "2 на степен 4";
+                           << "2 на степен 3, по 2 на степен 1, е равно на 2 на степен 4";
+  QTest::newRow("Изчисли, an empty box") << 0 << ""
+                                         << "2 на степен 0, по 2 на степен 1, е равно на 2 на "
+                                            "степен 1";
+  QTest::newRow("Изчисли, a fraction") << 0 << "2.5"
+                                       << "2 на степен 2,5, по 2 на степен 1, е равно на 2 на "
+                                          "степен 4";
   QTest::newRow("Изчисти") << 1 << "3"
                            << "Въведените данни и резултатите са изтрити";
 }
@@ -259,17 +339,25 @@ void AccessibilityTest::clicksAreAnnounced() {
   QFETCH(QString, exponent);
   QFETCH(QString, announcement);
   form_->Text2(0).SetText(exponent);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  announced.clear();
+#endif
   QWidget* pressed = form_->Command1(button);
   pressed->setFocus();
   QTest::keyClick(pressed, Qt::Key_Space);
 
+  QCOMPARE(QApplication::focusWidget(), pressed);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QCOMPARE(announced, QStringList{announcement});
+  QCOMPARE(announced_by, pressed);
+#else
   QAccessibleInterface* focus = Accessible(pressed);
   QCOMPARE(focus->text(QAccessible::Description), announcement);
-  QCOMPARE(QApplication::focusWidget(), pressed);
 
   // Once the focus moves on, the button no longer describes itself with it.
   LineEdit(*form_, 1)->setFocus();
   QCOMPARE(focus->text(QAccessible::Description), QString());
+#endif
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -80,4 +80,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Exercise{"HexExponent", kFour, u"&H10", kTwo, u"0", u"32"}),
     [](const testing::TestParamInfo<Exercise>& info) { return std::string(info.param.name); });
 
+// The bases and exponents the calculation reports using are those it computed with, so that
+// what a reader hears is what was computed.
+struct UsedFactors {
+  const char* name;
+  Integer16 position1;
+  std::u16string text1;
+  Integer16 position2;
+  std::u16string text2;
+  core::Power first;
+  core::Power second;
+};
+
+void PrintTo(const UsedFactors& row, std::ostream* os) { *os << row.name; }
+
+class UsedFactorsTest : public testing::TestWithParam<UsedFactors> {};
+
+TEST_P(UsedFactorsTest, AreTheNumbersTheSumWasMadeOf) {
+  const UsedFactors& row = GetParam();
+  const auto product = ComputePowerProduct(row.position1, row.text1, row.position2, row.text2);
+  EXPECT_EQ(product.factors[0].base, row.first.base);
+  EXPECT_EQ(product.factors[0].exponent, row.first.exponent);
+  EXPECT_EQ(product.factors[1].base, row.second.base);
+  EXPECT_EQ(product.factors[1].exponent, row.second.exponent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exercises, UsedFactorsTest,
+    testing::Values(
+        UsedFactors{"EightSquaredTimesSixteenCubed", kEight, u"2", kSixteen, u"3", {8, 2}, {16, 3}},
+        UsedFactors{"LargestBase", kSixtyFour, u"1", kTwo, u"1", {64, 1}, {2, 1}},
+        UsedFactors{"EmptyIsZero", kTwo, u"", kFour, u"", {2, 0}, {4, 0}},
+        UsedFactors{"FractionAsRead", kEight, u"2.5", kTwo, u" 7xyz", {8, 2.5}, {2, 7}},
+        UsedFactors{"HexAsRead", kTwo, u"&H10", kTwo, u"-3", {2, 16}, {2, -3}},
+        UsedFactors{"NoBaseIsOne", kNone, u"5", kTwo, u"1", {1, 5}, {2, 1}}),
+    [](const testing::TestParamInfo<UsedFactors>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -291,8 +291,9 @@ class Focus(KeyboardTest):
         self.assertOnlyFocused(Atspi.Role.LIST_ITEM, "4")
 
     def press_and_hear(self, button):
-        """Presses the focused button with Space; gives what its description then says."""
-        described = Events("object:property-change:accessible-description")
+        """Presses the focused button with Space; gives what a reader is then asked to announce:
+        an announcement where Qt has them, else the button's changed description."""
+        described = Events("object:announcement", "object:property-change:accessible-description")
         self.keyboard.press("space", moves_focus=False)
         event = described.wait(lambda kind, source, detail, data: data and is_(
             source, Atspi.Role.PUSH_BUTTON, button), 10, "an announcement on %s" % button)
@@ -311,7 +312,7 @@ class Focus(KeyboardTest):
         result = (text_of(self.box("Основа на резултата")),
                   text_of(self.box("Степенен показател на резултата")))
         self.assertEqual(result, ("2", "7"), "the result boxes")
-        self.assertEqual(announcement, "2 на степен 7")
+        self.assertEqual(announcement, "4 на степен 3, по 2 на степен 1, е равно на 2 на степен 7")
         self.assertEqual(self.keyboard.moved(), [], "the focus moved on %s" % COMPUTE)
         self.assertOnlyFocused(Atspi.Role.PUSH_BUTTON, COMPUTE)
 
@@ -325,6 +326,44 @@ class Focus(KeyboardTest):
         # Any focus event it sent came before the announcement, which is sent last.
         self.assertEqual(self.keyboard.moved(), [], "clearing moved the focus")
         self.assertOnlyFocused(Atspi.Role.PUSH_BUTTON, CLEAR)
+
+
+class Choosing(ProgramTest):
+    """Voice control and switch access choose a base through the list's Selection and an item's
+    action, under the one-base rule."""
+
+    def chosen(self, listbox):
+        count = Atspi.Selection.get_n_selected_children(listbox)
+        self.assertEqual(count, 1, "the bases chosen in %s" % listbox.get_name())
+        return Atspi.Selection.get_selected_child(listbox, 0).get_name()
+
+    def test_bases_chosen_through_selection_and_an_action_give_2_to_the_18(self):
+        first = self.control("Основа 1", Atspi.Role.LIST)
+        second = self.control("Основа 2", Atspi.Role.LIST)
+        self.assertIn("Selection", first.get_interfaces())
+
+        self.assertTrue(Atspi.Selection.select_child(first, 2), "choosing 8 was refused")
+        wait_for(lambda: self.chosen(first) == "8", 5, "8 to be chosen through Selection")
+        self.assertTrue(Atspi.Selection.is_child_selected(first, 2))
+        # Neither clearing nor deselecting leaves the list without a base.
+        self.assertFalse(Atspi.Selection.clear_selection(first), "clearing was accepted")
+        self.assertFalse(Atspi.Selection.deselect_child(first, 2), "deselecting was accepted")
+        pump(0.2)
+        self.assertEqual(self.chosen(first), "8")
+
+        sixteen = second.get_child_at_index(3)
+        self.assertGreaterEqual(Atspi.Action.get_n_actions(sixteen), 1, "16 offers no action")
+        self.assertTrue(Atspi.Action.do_action(sixteen, 0), "16's default action was refused")
+        wait_for(lambda: self.chosen(second) == "16", 5, "16 to be chosen by its action")
+
+        for name, value in (("Степенен показател 1", "2"), ("Степенен показател 2", "3")):
+            box = self.box(name)
+            Atspi.EditableText.set_text_contents(box, value)
+            wait_for(lambda: text_of(box) == value, 5, "%s to hold %s" % (name, value))
+        self.press_button(COMPUTE)
+        wait_for(lambda: text_of(self.box("Степенен показател на резултата")) == "18", 5,
+                 "the result 2 to the power 18")
+        self.assertEqual(text_of(self.box("Основа на резултата")), "2")
 
 
 class Report(KeyboardTest):
@@ -356,7 +395,7 @@ def load_tests(loader, tests, pattern):
     rest."""
     suite = unittest.TestSuite([JoiningLate("test_bus_started_after_the_program"),
                                 JoiningLate("test_accessibility_switched_on_after_the_program")])
-    for case in (Tree, Editing, Focus, Report):
+    for case in (Tree, Editing, Focus, Choosing, Report):
         suite.addTests(loader.loadTestsFromTestCase(case))
     return suite
 

@@ -34,6 +34,10 @@ orca.settings.enableSpeech = True
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{|$)")
 
 
+# How Orca echoes the keys the tests press (Orca 43 adds a blank).
+KEY_ECHOES = {"tab", "left shift", "shift", "space", "return"} | set("0123456789")
+
+
 def has_phrase(utterance, phrase):
     """Whether the utterance holds the phrase as whole words: "18" is not in "1 8" nor in "182",
     "2" not in "2.5"."""
@@ -116,6 +120,10 @@ class Orca:
                           lambda utterance: has_phrase(utterance.replace(name, " "), value),
                           timeout)
 
+    def heard(self):
+        """What Orca said since the mark, without its echo of the keys pressed."""
+        return [text for text in self.spoken() if text.strip().lower() not in KEY_ECHOES]
+
     def lines(self):
         with self._lock:
             return list(self._lines)
@@ -179,6 +187,34 @@ class OrcaTest(unittest.TestCase):
             self.key(program, key)
             self.orca.wait_to_say(name)
 
+    def assertHeardFirst(self, name):
+        """Orca says the control's name before anything else since the key: no value, no news
+        of a selection ahead of it."""
+        self.orca.wait_to_say(name)
+        heard = self.orca.heard()
+        self.assertTrue(heard and has_phrase(heard[0], name),
+                        "Orca said %s before %r" % (heard, name))
+
+    def assertHeardOnce(self, box, value):
+        """Heard once on focus: its name first, its role, its value once."""
+        self.assertHeardFirst(box)
+        self.orca.wait_to_say_value(box, value)
+        values = [text for text in self.orca.heard() if has_phrase(text.replace(box, " "), value)]
+        self.assertEqual(len(values), 1, "the value was heard as %s" % self.orca.heard())
+
+    def test_each_box_is_heard_once_and_no_selection_news(self):
+        # Qt selects a box's text as the focus arrives and clears it as the focus leaves.
+        program = self.open_window()
+        self.tab_through(program, "Tab", "Основа 1")
+        self.key(program, "Tab")
+        self.assertHeardOnce("Степенен показател 1", "1")
+        self.key(program, "Tab")
+        self.assertHeardFirst("Основа 2")
+        self.key(program, "Tab")
+        self.assertHeardOnce("Степенен показател 2", "1")
+        self.key(program, "shift+Tab")
+        self.assertHeardFirst("Основа 2")
+
     def test_a_reader_started_later_hears_the_window(self):
         self.open_window(self.first_program)
 
@@ -207,7 +243,8 @@ class OrcaTest(unittest.TestCase):
         self.tab_through(program, "Tab", "Основа 2", "Степенен показател 2", "Основа на резултата",
                          "Изчисли")
         self.key(program, "space")
-        self.orca.wait_to_say("2 на степен 19")
+        # The whole equation, from the numbers the calculation used.
+        self.orca.wait_to_say("2 на степен 18, по 2 на степен 1, е равно на 2 на степен 19")
 
     def test_the_clearing_is_announced(self):
         program = self.open_window()

@@ -10,7 +10,7 @@
 #include "accessible_list.h"
 #include "accessible_text_box.h"
 #include "accessible_window.h"
-#include "atspi_bridge.h"
+#include "qt_faults.h"
 
 namespace ui {
 
@@ -21,10 +21,10 @@ QAccessibleInterface* ProgramInterface(const QString& class_name, QObject* objec
   if (!widget) return nullptr;
   // The class names at which Qt's own factory would answer for these widgets.
   if (class_name == QLatin1String("QLineEdit")) {
-    return new AccessibleLineEdit(static_cast<QLineEdit*>(widget));
+    return new AccessibleTextBox(LineEditAdapter(static_cast<QLineEdit*>(widget)));
   }
   if (class_name == QLatin1String("QPlainTextEdit")) {
-    return new AccessiblePlainTextEdit(static_cast<QPlainTextEdit*>(widget));
+    return new AccessibleTextBox(PlainTextEditAdapter(static_cast<QPlainTextEdit*>(widget)));
   }
   if (class_name == QLatin1String("QListWidget")) {
     return new AccessibleList(static_cast<QListWidget*>(widget));
@@ -39,16 +39,52 @@ QAccessibleInterface* ProgramInterface(const QString& class_name, QObject* objec
 QAccessible::UpdateHandler previous_handler = nullptr;
 void CorrectEvent(QAccessibleEvent* event);
 
+// The object of the last focus event passed on to the reader.
+QPointer<QObject> focus_told;
+// The box whose text changed last, until its selection is next reported.
+QPointer<QObject> edited;
+
 void Deliver(QAccessibleEvent* event) {
   if (previous_handler) {
     previous_handler(event);
     return;
   }
   if (SendPropertyChange(event)) return;
-  // Qt hands an event to the platform bridge only while no handler is installed.
-  QAccessible::installUpdateHandler(nullptr);
-  QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(&CorrectEvent);
+  if (event->type() == QAccessible::Focus) focus_told = event->object();
+  DeliverToBridge(event, &CorrectEvent);
+}
+
+bool IsTextEvent(QAccessible::Event type) {
+  switch (type) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsTextBox(const QWidget* widget) {
+  return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// A box's selection is news to a reader only while the box is the focus the reader was told
+// of: Qt selects a box's text as the focus arrives, before it says the focus moved, and
+// clears it as the focus leaves, after the next control has the keyboard; a reader would
+// speak both ("selected", "text unselected") around the controls' names.
+// Nor is a selection that vanished because typing replaced the selected text: the text's
+// change has told the reader all of it, and a reader would add "text unselected".
+bool SelectionIsNews(QWidget* box, QAccessibleEvent* event) {
+  const bool replaced_by_edit = edited == box;
+  edited = nullptr;
+  if (!box->hasFocus() || focus_told != box) return false;
+  QAccessibleInterface* text_box = event->accessibleInterface();
+  const bool none_left =
+      text_box && text_box->textInterface() && text_box->textInterface()->selectionCount() == 0;
+  return !(replaced_by_edit && none_left);
 }
 
 // Every event Qt sends passes here on its way to the reader.
@@ -59,6 +95,26 @@ void CorrectEvent(QAccessibleEvent* event) {
 
   auto* widget = qobject_cast<QWidget*>(event->object());
   if (widget && IsHiddenInWindow(widget)) return;
+  if (IsTextEvent(event->type())) {
+    // A label's text changes are sent as text events too, though a label offers no text to
+    // read them by; the bridge would refuse each with a warning on standard error.
+    QAccessibleInterface* source = event->accessibleInterface();
+    if (!source || !source->isValid() || !source->textInterface()) return;
+  }
+  if (widget && IsTextBox(widget)) {
+    switch (event->type()) {
+      case QAccessible::TextInserted:
+      case QAccessible::TextRemoved:
+      case QAccessible::TextUpdated:
+        edited = widget;
+        break;
+      case QAccessible::TextSelectionChanged:
+        if (!SelectionIsNews(widget, event)) return;
+        break;
+      default:
+        break;
+    }
+  }
 
   if (auto* list = qobject_cast<QListWidget*>(widget);
       list && event->type() == QAccessible::Focus) {
@@ -76,6 +132,7 @@ void CorrectEvent(QAccessibleEvent* event) {
   Deliver(event);
 }
 
+#if POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT
 // The control whose description carries the last announcement.
 QPointer<QWidget> announcer;
 
@@ -85,6 +142,7 @@ void WithdrawAnnouncement() {
   announcer = nullptr;
   widget->setAccessibleDescription(QString());
 }
+#endif
 
 }  // namespace
 
@@ -94,12 +152,15 @@ void InstallAccessibility() {
   installed = true;
   QAccessible::installFactory(&ProgramInterface);
   previous_handler = QAccessible::installUpdateHandler(&CorrectEvent);
-  CorrectWindowRelativeExtents();
+  CorrectBusRequests();
 }
+
+void JoinAccessibilityBusWhenAvailable() { JoinWhenAReaderAppears(); }
 
 void Announce(const QString& text) {
   QWidget* focus = QApplication::focusWidget();
   if (!focus) return;
+#if POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT
   static const bool watching = [] {
     // An announcement belongs to the moment: once the focus moves on, the control that
     // carried it no longer describes itself with it.
@@ -112,6 +173,10 @@ void Announce(const QString& text) {
   if (announcer && announcer != focus) WithdrawAnnouncement();
   announcer = focus;
   focus->setAccessibleDescription(text);
+#else
+  QAccessibleAnnouncementEvent announcement(focus, text);
+  QAccessible::updateAccessibility(&announcement);
+#endif
 }
 
 }  // namespace ui

@@ -4,11 +4,10 @@ class QString;
 
 namespace ui {
 
-// Lets the program join the accessibility bus whenever one is there, also when a screen reader
-// (and with it the bus) comes up after the program started. Qt 6.4 looks at the desktop's
-// "accessibility enabled" setting once, at start-up, and never notices it being switched on
-// later, so a reader started afterwards found the program missing. Native programs always
-// join the bus; so does this one. Call before the QApplication is made.
+// Lets a screen reader that comes up after the program started hear it, as a native program
+// is heard, without joining the accessibility bus before anyone listens: with the bus running
+// and no reader, the start costs what a plain Qt window's does. Call once the QApplication
+// exists, before any widget is made.
 void JoinAccessibilityBusWhenAvailable();
 
 // The window's accessibility where Qt 6.4's own falls short: the program's interfaces for its

@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+#include "ui/description/program_texts.h"
+
 namespace ui {
 
 AccessibleList::AccessibleList(QListWidget* list) : QAccessibleWidget(list, QAccessible::List) {}
@@ -47,6 +49,60 @@ QAccessibleInterface* AccessibleList::focusChild() const {
   return list()->currentRow() >= 0 ? child(list()->currentRow()) : nullptr;
 }
 
+int AccessibleList::ChosenCount() const {
+  return static_cast<int>(list()->selectionModel()->selectedRows().size());
+}
+
+QAccessibleInterface* AccessibleList::Chosen() const {
+  const QModelIndexList chosen = list()->selectionModel()->selectedRows();
+  return chosen.isEmpty() ? nullptr : child(chosen.first().row());
+}
+
+bool AccessibleList::IsChosen(int row) const {
+  return row >= 0 && row < list()->count() && list()->item(row)->isSelected();
+}
+
+// Chosen as a click chooses: the base becomes the current item and the only one chosen.
+bool AccessibleList::Choose(int row) {
+  if (row < 0 || row >= list()->count() || !list()->isEnabled()) return false;
+  list()->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  list()->scrollToItem(list()->item(row));
+  return IsChosen(row);
+}
+
+bool AccessibleList::Unchoose(int row) { return !IsChosen(row); }
+
+bool AccessibleList::ChooseNone() { return ChosenCount() == 0; }
+
+#if !POWER_PRODUCT_QT_LACKS_SELECTION
+void* AccessibleList::interface_cast(QAccessible::InterfaceType t) {
+  if (t == QAccessible::SelectionInterface)
+    return static_cast<QAccessibleSelectionInterface*>(this);
+  return QAccessibleWidget::interface_cast(t);
+}
+
+QList<QAccessibleInterface*> AccessibleList::selectedItems() const {
+  QAccessibleInterface* chosen = Chosen();
+  return chosen ? QList<QAccessibleInterface*>{chosen} : QList<QAccessibleInterface*>{};
+}
+
+QAccessibleInterface* AccessibleList::selectedItem(int selectionIndex) const {
+  return selectionIndex == 0 ? Chosen() : nullptr;
+}
+
+bool AccessibleList::isSelected(QAccessibleInterface* childItem) const {
+  return IsChosen(indexOfChild(childItem));
+}
+
+bool AccessibleList::select(QAccessibleInterface* childItem) {
+  return Choose(indexOfChild(childItem));
+}
+
+bool AccessibleList::unselect(QAccessibleInterface* childItem) {
+  return Unchoose(indexOfChild(childItem));
+}
+#endif
+
 AccessibleListItem::AccessibleListItem(QListWidget* list, int row) : list_(list), row_(row) {}
 
 bool AccessibleListItem::isValid() const { return list_ && row_ < list_->count(); }
@@ -83,6 +139,30 @@ QAccessible::State AccessibleListItem::state() const {
   }
   if (!list_->isEnabled()) state.disabled = true;
   return state;
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void* AccessibleListItem::interface_cast(QAccessible::InterfaceType t) {
+  if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+  return nullptr;
+}
+
+QStringList AccessibleListItem::actionNames() const {
+  return {QAccessibleActionInterface::pressAction()};
+}
+
+QString AccessibleListItem::localizedActionDescription(const QString& name) const {
+  if (name == QAccessibleActionInterface::pressAction())
+    return QString::fromUtf8(kChooseBaseAction);
+  return {};
+}
+
+void AccessibleListItem::doAction(const QString& name) {
+  if (name != QAccessibleActionInterface::pressAction() || !isValid()) return;
+  if (auto* owner = dynamic_cast<AccessibleList*>(parent())) owner->Choose(row_);
 }
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <vector>
 
+#include "qt_faults.h"
+
 class QListWidget;
 
 namespace ui {
@@ -11,10 +13,38 @@ namespace ui {
 // A list box as a list of items in which the current item, and only while the list has the
 // keyboard focus, is the focused object. The list itself claims the focus only when it has no
 // current item to hand it to.
-class AccessibleList : public QAccessibleWidget {
+//
+// Any client may choose a base, as voice control and switch access do: through the list's
+// selection or an item's default action, under the list's rule that once a base is chosen,
+// exactly one stays chosen. A request the rule refuses changes nothing and is answered false.
+class AccessibleList : public QAccessibleWidget
+#if !POWER_PRODUCT_QT_LACKS_SELECTION
+    ,
+                       public QAccessibleSelectionInterface
+#endif
+{
  public:
   explicit AccessibleList(QListWidget* list);
   ~AccessibleList() override;
+
+  int ChosenCount() const;
+  QAccessibleInterface* Chosen() const;
+  bool IsChosen(int row) const;
+  bool Choose(int row);
+  bool Unchoose(int row);
+  bool ChooseNone();
+
+#if !POWER_PRODUCT_QT_LACKS_SELECTION
+  void* interface_cast(QAccessible::InterfaceType t) override;
+  int selectedItemCount() const override { return ChosenCount(); }
+  QList<QAccessibleInterface*> selectedItems() const override;
+  QAccessibleInterface* selectedItem(int selectionIndex) const override;
+  bool isSelected(QAccessibleInterface* childItem) const override;
+  bool select(QAccessibleInterface* childItem) override;
+  bool unselect(QAccessibleInterface* childItem) override;
+  bool selectAll() override { return false; }
+  bool clear() override { return ChooseNone(); }
+#endif
 
   QAccessible::State state() const override;
   int childCount() const override;
@@ -31,7 +61,7 @@ class AccessibleList : public QAccessibleWidget {
   mutable std::vector<QAccessible::Id> items_;
 };
 
-class AccessibleListItem : public QAccessibleInterface {
+class AccessibleListItem : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   AccessibleListItem(QListWidget* list, int row);
 
@@ -50,6 +80,13 @@ class AccessibleListItem : public QAccessibleInterface {
   QRect rect() const override;
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType t) override;
+
+  // QAccessibleActionInterface: the one action, and so the default, chooses the item.
+  QStringList actionNames() const override;
+  QString localizedActionDescription(const QString& name) const override;
+  void doAction(const QString& name) override;
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
   QPointer<QListWidget> list_;

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <tuple>
 
 namespace ui {
 
@@ -53,15 +54,175 @@ QString WholeTextAttributes(const QWidget* box, Qt::Alignment alignment, int cha
   return attributes;
 }
 
+// ----- the widgets behind a box
+
+// Qt's line edit widens the rectangle it gives for its caret by this much to the left of the
+// caret's own position (the cursor rectangle of its line control).
+constexpr int kQtCaretRectangleLeftMargin = 5;
+
+class LineEditBox : public TextBoxAdapter {
+ public:
+  explicit LineEditBox(QLineEdit* edit) : edit_(edit) {}
+
+  QWidget* Widget() const override { return edit_; }
+  QString Text() const override { return edit_->text(); }
+  void SetText(const QString& text) override { edit_->setText(text); }
+  void Replace(int start, int end, const QString& text) override {
+    edit_->setText(edit_->text().replace(start, end - start, text));
+  }
+  bool ReadOnly() const override { return edit_->isReadOnly(); }
+  bool MultiLine() const override { return false; }
+  Qt::Alignment Alignment() const override { return edit_->alignment(); }
+
+  int Caret() const override { return edit_->cursorPosition(); }
+  void SetCaret(int offset) override { edit_->setCursorPosition(offset); }
+  std::pair<int, int> Selection() const override {
+    if (!edit_->hasSelectedText()) return {0, 0};
+    return {edit_->selectionStart(), edit_->selectionEnd()};
+  }
+  void Select(int start, int end) override { edit_->setSelection(start, end - start); }
+  void ShowRange(int start, int end) override {
+    edit_->setCursorPosition(end);
+    edit_->setCursorPosition(start);
+  }
+
+  // The line edit tells where its caret is drawn; the other positions follow from the font.
+  QRect CharacterRect(int offset) const override {
+    const QString text = edit_->text();
+    const QFontMetricsF metrics(edit_->font());
+    const QRect caret = edit_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const qreal origin = caret.x() + kQtCaretRectangleLeftMargin -
+                         metrics.horizontalAdvance(text.left(edit_->cursorPosition()));
+    const QRectF character(origin + metrics.horizontalAdvance(text.left(offset)),
+                           caret.center().y() - metrics.height() / 2,
+                           metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height());
+    const QRect local = character.toAlignedRect();
+    return QRect(edit_->mapToGlobal(local.topLeft()), local.size());
+  }
+  int OffsetAt(const QPoint& screen) const override {
+    const QPoint local = edit_->mapFromGlobal(screen);
+    if (!edit_->rect().contains(local)) return -1;
+    return edit_->cursorPositionAt(local);
+  }
+
+  std::pair<int, int> LaidOutBoundary(int, QAccessible::TextBoundaryType) const override {
+    return {-1, -1};
+  }
+
+ private:
+  QLineEdit* edit_;
+};
+
+class PlainTextEditBox : public TextBoxAdapter {
+ public:
+  explicit PlainTextEditBox(QPlainTextEdit* edit) : edit_(edit) {}
+
+  QWidget* Widget() const override { return edit_; }
+  QString Text() const override { return edit_->toPlainText(); }
+  void SetText(const QString& text) override { edit_->setPlainText(text); }
+  void Replace(int start, int end, const QString& text) override {
+    QTextCursor cursor(edit_->document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+  }
+  bool ReadOnly() const override { return edit_->isReadOnly(); }
+  bool MultiLine() const override { return true; }
+  Qt::Alignment Alignment() const override {
+    return edit_->document()->defaultTextOption().alignment();
+  }
+
+  int Caret() const override { return edit_->textCursor().position(); }
+  void SetCaret(int offset) override {
+    QTextCursor cursor = edit_->textCursor();
+    cursor.setPosition(offset);
+    edit_->setTextCursor(cursor);
+  }
+  std::pair<int, int> Selection() const override {
+    const QTextCursor cursor = edit_->textCursor();
+    if (!cursor.hasSelection()) return {0, 0};
+    return {cursor.selectionStart(), cursor.selectionEnd()};
+  }
+  void Select(int start, int end) override {
+    QTextCursor cursor = edit_->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    edit_->setTextCursor(cursor);
+  }
+  void ShowRange(int start, int end) override {
+    QTextCursor cursor = edit_->textCursor();
+    cursor.setPosition(end);
+    edit_->setTextCursor(cursor);
+    edit_->ensureCursorVisible();
+    cursor.setPosition(start);
+    edit_->setTextCursor(cursor);
+    edit_->ensureCursorVisible();
+  }
+
+  QRect CharacterRect(int offset) const override {
+    QTextCursor cursor(edit_->document());
+    cursor.setPosition(offset);
+    const QRect at = edit_->cursorRect(cursor);
+    const QFontMetricsF metrics(edit_->font());
+    const QRectF character(at.x(), at.y(),
+                           metrics.horizontalAdvance(edit_->document()->characterAt(offset)),
+                           at.height());
+    const QRect local = character.toAlignedRect();
+    return QRect(edit_->viewport()->mapToGlobal(local.topLeft()), local.size());
+  }
+  int OffsetAt(const QPoint& screen) const override {
+    const QPoint local = edit_->viewport()->mapFromGlobal(screen);
+    if (!edit_->viewport()->rect().contains(local)) return -1;
+    return edit_->cursorForPosition(local).position();
+  }
+
+  std::pair<int, int> LaidOutBoundary(int offset,
+                                      QAccessible::TextBoundaryType boundary) const override {
+    QTextCursor cursor(edit_->document());
+    cursor.setPosition(offset);
+    const QPair<int, int> range = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
+    return {range.first, range.second};
+  }
+
+ private:
+  QPlainTextEdit* edit_;
+};
+
 }  // namespace
 
-// ----- both kinds
+std::unique_ptr<TextBoxAdapter> LineEditAdapter(QLineEdit* edit) {
+  return std::make_unique<LineEditBox>(edit);
+}
 
-AccessibleTextBox::AccessibleTextBox(QWidget* box)
-    : QAccessibleWidget(box, QAccessible::EditableText) {}
+std::unique_ptr<TextBoxAdapter> PlainTextEditAdapter(QPlainTextEdit* edit) {
+  return std::make_unique<PlainTextEditBox>(edit);
+}
+
+// ----- the box
+
+AccessibleTextBox::AccessibleTextBox(std::unique_ptr<TextBoxAdapter> box)
+    : QAccessibleWidget(box->Widget(), QAccessible::EditableText), box_(std::move(box)) {
+  if (!box_->MultiLine()) addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+}
+
+int AccessibleTextBox::childCount() const { return 0; }
+
+QAccessibleInterface* AccessibleTextBox::child(int) const { return nullptr; }
+
+int AccessibleTextBox::indexOfChild(const QAccessibleInterface*) const { return -1; }
+
+QAccessibleInterface* AccessibleTextBox::childAt(int, int) const { return nullptr; }
+
+int AccessibleTextBox::Clamp(int offset) const { return qBound(0, offset, characterCount()); }
+
+int AccessibleTextBox::Resolve(int offset) const {
+  if (offset == -2) return cursorPosition();
+  if (offset == -1) return characterCount();
+  return offset < 0 || offset > characterCount() ? -1 : offset;
+}
 
 QString AccessibleTextBox::text(QAccessible::Text t) const {
-  if (t == QAccessible::Value) return Value();
+  if (t == QAccessible::Value) return box_->Text();
   return QAccessibleWidget::text(t);
 }
 
@@ -70,14 +231,15 @@ void AccessibleTextBox::setText(QAccessible::Text t, const QString& text) {
     QAccessibleWidget::setText(t, text);
     return;
   }
-  if (ReadOnly()) return;
-  SetValue(text);
+  if (box_->ReadOnly()) return;
+  box_->SetText(text);
 }
 
 QAccessible::State AccessibleTextBox::state() const {
   QAccessible::State state = QAccessibleWidget::state();
   state.selectableText = true;
-  if (ReadOnly()) {
+  state.multiLine = box_->MultiLine();
+  if (box_->ReadOnly()) {
     state.readOnly = true;
   } else {
     state.editable = true;
@@ -88,237 +250,65 @@ QAccessible::State AccessibleTextBox::state() const {
 void* AccessibleTextBox::interface_cast(QAccessible::InterfaceType t) {
   if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
   if (t == QAccessible::EditableTextInterface) {
-    return ReadOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface*>(this);
+    return box_->ReadOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface*>(this);
   }
   return QAccessibleWidget::interface_cast(t);
+}
+
+void AccessibleTextBox::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+  *startOffset = *endOffset = 0;
+  if (selectionIndex != 0 || selectionCount() == 0) return;
+  std::tie(*startOffset, *endOffset) = box_->Selection();
+}
+
+int AccessibleTextBox::selectionCount() const {
+  const auto [start, end] = box_->Selection();
+  return start != end ? 1 : 0;
 }
 
 void AccessibleTextBox::addSelection(int startOffset, int endOffset) {
   setSelection(0, startOffset, endOffset);
 }
 
-QString AccessibleTextBox::attributes(int offset, int* startOffset, int* endOffset) const {
-  if (offset == -2) offset = cursorPosition();
-  return WholeTextAttributes(widget(), Alignment(), characterCount(), offset, startOffset,
-                             endOffset);
+void AccessibleTextBox::removeSelection(int selectionIndex) {
+  if (selectionIndex == 0) box_->SetCaret(cursorPosition());
 }
 
-void AccessibleTextBox::Edit(int startOffset, int endOffset, const QString& text) {
-  if (ReadOnly()) return;
-  if (startOffset < 0 || startOffset > endOffset || endOffset > characterCount()) return;
-  Replace(startOffset, endOffset, text);
+void AccessibleTextBox::setSelection(int selectionIndex, int startOffset, int endOffset) {
+  if (selectionIndex == 0) box_->Select(Clamp(startOffset), Clamp(endOffset));
 }
 
-void AccessibleTextBox::deleteText(int startOffset, int endOffset) {
-  Edit(startOffset, endOffset, QString());
+int AccessibleTextBox::cursorPosition() const { return box_->Caret(); }
+
+void AccessibleTextBox::setCursorPosition(int position) { box_->SetCaret(Clamp(position)); }
+
+QString AccessibleTextBox::text(int startOffset, int endOffset) const {
+  const int start = Clamp(startOffset);
+  const int end = endOffset < 0 ? characterCount() : Clamp(endOffset);
+  if (start >= end) return {};
+  return box_->Text().mid(start, end - start);
 }
 
-void AccessibleTextBox::insertText(int offset, const QString& text) { Edit(offset, offset, text); }
-
-void AccessibleTextBox::replaceText(int startOffset, int endOffset, const QString& text) {
-  Edit(startOffset, endOffset, text);
-}
-
-// ----- single line
-
-AccessibleLineEdit::AccessibleLineEdit(QLineEdit* edit) : AccessibleTextBox(edit) {
-  addControllingSignal(QStringLiteral("textChanged(const QString&)"));
-}
-
-QLineEdit* AccessibleLineEdit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
-
-bool AccessibleLineEdit::ReadOnly() const { return lineEdit()->isReadOnly(); }
-
-QString AccessibleLineEdit::Value() const { return lineEdit()->text(); }
-
-void AccessibleLineEdit::SetValue(const QString& value) { lineEdit()->setText(value); }
-
-Qt::Alignment AccessibleLineEdit::Alignment() const { return lineEdit()->alignment(); }
-
-void AccessibleLineEdit::Replace(int startOffset, int endOffset, const QString& text) {
-  lineEdit()->setText(lineEdit()->text().replace(startOffset, endOffset - startOffset, text));
-}
-
-void AccessibleLineEdit::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-  *startOffset = *endOffset = 0;
-  if (selectionIndex != 0 || !lineEdit()->hasSelectedText()) return;
-  *startOffset = lineEdit()->selectionStart();
-  *endOffset = lineEdit()->selectionEnd();
-}
-
-int AccessibleLineEdit::selectionCount() const { return lineEdit()->hasSelectedText() ? 1 : 0; }
-
-void AccessibleLineEdit::removeSelection(int selectionIndex) {
-  if (selectionIndex == 0) lineEdit()->deselect();
-}
-
-void AccessibleLineEdit::setSelection(int selectionIndex, int startOffset, int endOffset) {
-  if (selectionIndex == 0) lineEdit()->setSelection(startOffset, endOffset - startOffset);
-}
-
-int AccessibleLineEdit::cursorPosition() const { return lineEdit()->cursorPosition(); }
-
-void AccessibleLineEdit::setCursorPosition(int position) {
-  lineEdit()->setCursorPosition(position);
-}
-
-QString AccessibleLineEdit::text(int startOffset, int endOffset) const {
-  if (startOffset > endOffset) return {};
-  return lineEdit()->text().mid(startOffset, endOffset - startOffset);
-}
-
-QString AccessibleLineEdit::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                             int* startOffset, int* endOffset) const {
-  if (offset == -2) offset = cursorPosition();
-  return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
-}
-
-QString AccessibleLineEdit::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                            int* startOffset, int* endOffset) const {
-  if (offset == -2) offset = cursorPosition();
-  return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
-}
-
-QString AccessibleLineEdit::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int* startOffset, int* endOffset) const {
-  if (offset == -2) offset = cursorPosition();
-  return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
-}
-
-int AccessibleLineEdit::characterCount() const {
-  return static_cast<int>(lineEdit()->text().size());
-}
-
-QRect AccessibleLineEdit::characterRect(int offset) const {
-  const QString text = lineEdit()->text();
-  if (offset < 0 || offset >= text.size()) return {};
-  // The line edit tells where its cursor is drawn; the other positions follow from the font.
-  const QFontMetricsF metrics(lineEdit()->font());
-  const QRect cursor = lineEdit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  const qreal origin = cursor.x() + 5 - metrics.horizontalAdvance(text.left(cursorPosition()));
-  const QRectF character(origin + metrics.horizontalAdvance(text.left(offset)),
-                         cursor.center().y() - metrics.height() / 2,
-                         metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height());
-  const QRect local = character.toAlignedRect();
-  return QRect(lineEdit()->mapToGlobal(local.topLeft()), local.size());
-}
-
-int AccessibleLineEdit::offsetAtPoint(const QPoint& point) const {
-  const QPoint local = lineEdit()->mapFromGlobal(point);
-  if (!lineEdit()->rect().contains(local)) return -1;
-  return lineEdit()->cursorPositionAt(local);
-}
-
-void AccessibleLineEdit::scrollToSubstring(int startIndex, int endIndex) {
-  lineEdit()->setCursorPosition(endIndex);
-  lineEdit()->setCursorPosition(startIndex);
-}
-
-// ----- multi-line
-
-AccessiblePlainTextEdit::AccessiblePlainTextEdit(QPlainTextEdit* edit) : AccessibleTextBox(edit) {}
-
-QPlainTextEdit* AccessiblePlainTextEdit::plainTextEdit() const {
-  return static_cast<QPlainTextEdit*>(widget());
-}
-
-bool AccessiblePlainTextEdit::ReadOnly() const { return plainTextEdit()->isReadOnly(); }
-
-QString AccessiblePlainTextEdit::Value() const { return plainTextEdit()->toPlainText(); }
-
-void AccessiblePlainTextEdit::SetValue(const QString& value) {
-  plainTextEdit()->setPlainText(value);
-}
-
-Qt::Alignment AccessiblePlainTextEdit::Alignment() const {
-  return plainTextEdit()->document()->defaultTextOption().alignment();
-}
-
-void AccessiblePlainTextEdit::Replace(int startOffset, int endOffset, const QString& text) {
-  QTextCursor cursor(plainTextEdit()->document());
-  cursor.setPosition(startOffset);
-  cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
-  cursor.insertText(text);
-}
-
-QAccessible::State AccessiblePlainTextEdit::state() const {
-  QAccessible::State state = AccessibleTextBox::state();
-  state.multiLine = true;
-  return state;
-}
-
-void AccessiblePlainTextEdit::selection(int selectionIndex, int* startOffset,
-                                        int* endOffset) const {
-  *startOffset = *endOffset = 0;
-  const QTextCursor cursor = plainTextEdit()->textCursor();
-  if (selectionIndex != 0 || !cursor.hasSelection()) return;
-  *startOffset = cursor.selectionStart();
-  *endOffset = cursor.selectionEnd();
-}
-
-int AccessiblePlainTextEdit::selectionCount() const {
-  return plainTextEdit()->textCursor().hasSelection() ? 1 : 0;
-}
-
-void AccessiblePlainTextEdit::removeSelection(int selectionIndex) {
-  if (selectionIndex != 0) return;
-  QTextCursor cursor = plainTextEdit()->textCursor();
-  cursor.clearSelection();
-  plainTextEdit()->setTextCursor(cursor);
-}
-
-void AccessiblePlainTextEdit::setSelection(int selectionIndex, int startOffset, int endOffset) {
-  if (selectionIndex != 0) return;
-  const int count = characterCount();
-  QTextCursor cursor = plainTextEdit()->textCursor();
-  cursor.setPosition(qBound(0, startOffset, count));
-  cursor.setPosition(qBound(0, endOffset, count), QTextCursor::KeepAnchor);
-  plainTextEdit()->setTextCursor(cursor);
-}
-
-int AccessiblePlainTextEdit::cursorPosition() const {
-  return plainTextEdit()->textCursor().position();
-}
-
-void AccessiblePlainTextEdit::setCursorPosition(int position) {
-  QTextCursor cursor = plainTextEdit()->textCursor();
-  cursor.setPosition(qBound(0, position, characterCount()));
-  plainTextEdit()->setTextCursor(cursor);
-}
-
-QString AccessiblePlainTextEdit::text(int startOffset, int endOffset) const {
-  const int count = characterCount();
-  startOffset = qBound(0, startOffset, count);
-  endOffset = endOffset < 0 ? count : qBound(0, endOffset, count);
-  if (startOffset >= endOffset) return {};
-  QTextCursor cursor(plainTextEdit()->document());
-  cursor.setPosition(startOffset);
-  cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
-  return cursor.selectedText().replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-}
-
-// Lines are the wrapped lines on screen, as the arrow keys move through them.
-QString AccessiblePlainTextEdit::textAtOffset(int offset,
-                                              QAccessible::TextBoundaryType boundaryType,
-                                              int* startOffset, int* endOffset) const {
-  const int count = characterCount();
-  if (offset == -2) offset = cursorPosition();
-  if (offset == -1) offset = count;
-  if (offset < 0 || offset > count) {
+QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const {
+  offset = Resolve(offset);
+  if (offset < 0) {
     *startOffset = *endOffset = -1;
     return {};
   }
-  QTextCursor cursor(plainTextEdit()->document());
-  cursor.setPosition(offset);
-  const QPair<int, int> range = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
-  *startOffset = range.first;
-  *endOffset = range.second;
-  return text(range.first, range.second);
+  if (!box_->MultiLine()) {
+    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+  }
+  std::tie(*startOffset, *endOffset) = box_->LaidOutBoundary(offset, boundaryType);
+  return text(*startOffset, *endOffset);
 }
 
-QString AccessiblePlainTextEdit::textBeforeOffset(int offset,
-                                                  QAccessible::TextBoundaryType boundaryType,
-                                                  int* startOffset, int* endOffset) const {
+QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+  if (!box_->MultiLine()) {
+    if (offset == -2) offset = cursorPosition();
+    return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+  }
   int start = 0;
   int end = 0;
   textAtOffset(offset, boundaryType, &start, &end);
@@ -329,9 +319,12 @@ QString AccessiblePlainTextEdit::textBeforeOffset(int offset,
   return textAtOffset(start - 1, boundaryType, startOffset, endOffset);
 }
 
-QString AccessiblePlainTextEdit::textAfterOffset(int offset,
-                                                 QAccessible::TextBoundaryType boundaryType,
-                                                 int* startOffset, int* endOffset) const {
+QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const {
+  if (!box_->MultiLine()) {
+    if (offset == -2) offset = cursorPosition();
+    return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+  }
   int start = 0;
   int end = 0;
   textAtOffset(offset, boundaryType, &start, &end);
@@ -348,36 +341,39 @@ QString AccessiblePlainTextEdit::textAfterOffset(int offset,
   return textAtOffset(next, boundaryType, startOffset, endOffset);
 }
 
-int AccessiblePlainTextEdit::characterCount() const {
-  return plainTextEdit()->document()->characterCount() - 1;
-}
+int AccessibleTextBox::characterCount() const { return static_cast<int>(box_->Text().size()); }
 
-QRect AccessiblePlainTextEdit::characterRect(int offset) const {
+QRect AccessibleTextBox::characterRect(int offset) const {
   if (offset < 0 || offset >= characterCount()) return {};
-  QTextCursor cursor(plainTextEdit()->document());
-  cursor.setPosition(offset);
-  const QRect at = plainTextEdit()->cursorRect(cursor);
-  const QFontMetrics metrics(plainTextEdit()->font());
-  const QString character = text(offset, offset + 1);
-  const QRect local(at.x(), at.y(), metrics.horizontalAdvance(character), at.height());
-  return QRect(plainTextEdit()->viewport()->mapToGlobal(local.topLeft()), local.size());
+  return box_->CharacterRect(offset);
 }
 
-int AccessiblePlainTextEdit::offsetAtPoint(const QPoint& point) const {
-  const QPoint local = plainTextEdit()->viewport()->mapFromGlobal(point);
-  if (!plainTextEdit()->viewport()->rect().contains(local)) return -1;
-  return plainTextEdit()->cursorForPosition(local).position();
+int AccessibleTextBox::offsetAtPoint(const QPoint& point) const { return box_->OffsetAt(point); }
+
+void AccessibleTextBox::scrollToSubstring(int startIndex, int endIndex) {
+  box_->ShowRange(Clamp(startIndex), Clamp(endIndex));
 }
 
-void AccessiblePlainTextEdit::scrollToSubstring(int startIndex, int endIndex) {
-  QTextCursor cursor = plainTextEdit()->textCursor();
-  const int count = characterCount();
-  cursor.setPosition(qBound(0, endIndex, count));
-  plainTextEdit()->setTextCursor(cursor);
-  plainTextEdit()->ensureCursorVisible();
-  cursor.setPosition(qBound(0, startIndex, count));
-  plainTextEdit()->setTextCursor(cursor);
-  plainTextEdit()->ensureCursorVisible();
+QString AccessibleTextBox::attributes(int offset, int* startOffset, int* endOffset) const {
+  if (offset == -2) offset = cursorPosition();
+  return WholeTextAttributes(widget(), box_->Alignment(), characterCount(), offset, startOffset,
+                             endOffset);
+}
+
+void AccessibleTextBox::Edit(int startOffset, int endOffset, const QString& text) {
+  if (box_->ReadOnly()) return;
+  if (startOffset < 0 || startOffset > endOffset || endOffset > characterCount()) return;
+  box_->Replace(startOffset, endOffset, text);
+}
+
+void AccessibleTextBox::deleteText(int startOffset, int endOffset) {
+  Edit(startOffset, endOffset, QString());
+}
+
+void AccessibleTextBox::insertText(int offset, const QString& text) { Edit(offset, offset, text); }
+
+void AccessibleTextBox::replaceText(int startOffset, int endOffset, const QString& text) {
+  Edit(startOffset, endOffset, text);
 }
 
 }  // namespace ui

@@ -1,32 +1,95 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <memory>
+#include <utility>
 
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace ui {
 
-// The text boxes, single- and multi-line. Qt's own interfaces report an empty attribute run at
-// every offset of a line edit, which makes a reader split "18" into "1" and "8" and drop a
+// What the accessible text box needs of the widget behind it, single- or multi-line: the text,
+// the caret, the selection, and where a character is drawn. Offsets are always inside the
+// text (the box clamps them first); rectangles are on the screen.
+class TextBoxAdapter {
+ public:
+  virtual ~TextBoxAdapter() = default;
+
+  virtual QWidget* Widget() const = 0;
+  // Line breaks as '\n'.
+  virtual QString Text() const = 0;
+  virtual void SetText(const QString& text) = 0;
+  virtual void Replace(int start, int end, const QString& text) = 0;
+  virtual bool ReadOnly() const = 0;
+  virtual bool MultiLine() const = 0;
+  virtual Qt::Alignment Alignment() const = 0;
+
+  virtual int Caret() const = 0;
+  virtual void SetCaret(int offset) = 0;
+  // Start and end of the selection; equal where nothing is selected.
+  virtual std::pair<int, int> Selection() const = 0;
+  virtual void Select(int start, int end) = 0;
+  virtual void ShowRange(int start, int end) = 0;
+
+  virtual QRect CharacterRect(int offset) const = 0;
+  // -1 outside the box.
+  virtual int OffsetAt(const QPoint& screen) const = 0;
+
+  // The range of the line, word, ... at offset as the box lays its text out; asked only of a
+  // multi-line box, whose lines are the wrapped lines on screen. A box of one line takes its
+  // boundaries from the text alone.
+  virtual std::pair<int, int> LaidOutBoundary(int offset,
+                                              QAccessible::TextBoundaryType boundary) const = 0;
+};
+
+std::unique_ptr<TextBoxAdapter> LineEditAdapter(QLineEdit* edit);
+std::unique_ptr<TextBoxAdapter> PlainTextEditAdapter(QPlainTextEdit* edit);
+
+// A text box as a reader sees it. Qt's own interfaces report an empty attribute run at every
+// offset of a line edit, which makes a reader split "18" into "1" and "8" and drop a
 // one-character value, and they let a reader rewrite a read-only box through EditableText.
 // Here a box's text is one attribute run, and a read-only box is neither editable nor offers
 // any way to change it.
-
-// What both kinds of box share: the value, the states, which interfaces are offered, the one
-// attribute run, and edits, every one of them refused while the box is read-only.
 class AccessibleTextBox : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
  public:
+  explicit AccessibleTextBox(std::unique_ptr<TextBoxAdapter> box);
+
+  // The text is the whole of the box for a reader. A multi-line box's viewport and scroll-bar
+  // holders would be fillers, and the viewport, whose focus the box takes, would claim the
+  // focus as well.
+  int childCount() const override;
+  QAccessibleInterface* child(int index) const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QAccessibleInterface* childAt(int x, int y) const override;
+
   using QAccessibleTextInterface::text;
   QString text(QAccessible::Text t) const override;
   void setText(QAccessible::Text t, const QString& text) override;
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType t) override;
 
-  // QAccessibleTextInterface, the parts that do not depend on the widget
+  // QAccessibleTextInterface
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+  int selectionCount() const override;
   void addSelection(int startOffset, int endOffset) override;
+  void removeSelection(int selectionIndex) override;
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+  int cursorPosition() const override;
+  void setCursorPosition(int position) override;
+  QString text(int startOffset, int endOffset) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                           int* endOffset) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                          int* endOffset) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                       int* endOffset) const override;
+  int characterCount() const override;
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int startIndex, int endIndex) override;
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
   // QAccessibleEditableTextInterface: refused while the box is read-only.
@@ -34,100 +97,14 @@ class AccessibleTextBox : public QAccessibleWidget,
   void insertText(int offset, const QString& text) override;
   void replaceText(int startOffset, int endOffset, const QString& text) override;
 
- protected:
-  explicit AccessibleTextBox(QWidget* box);
-
-  virtual bool ReadOnly() const = 0;
-  virtual QString Value() const = 0;
-  virtual void SetValue(const QString& value) = 0;
-  virtual Qt::Alignment Alignment() const = 0;
-  // Puts text in place of the characters from start to end; only ever asked of a box that is
-  // not read-only, with offsets inside its text.
-  virtual void Replace(int startOffset, int endOffset, const QString& text) = 0;
-
  private:
+  // An offset as a client may give it (-2 the caret, -1 the end) inside the text, or -1 where
+  // it lies outside.
+  int Resolve(int offset) const;
+  int Clamp(int offset) const;
   void Edit(int startOffset, int endOffset, const QString& text);
-};
 
-class AccessibleLineEdit : public AccessibleTextBox {
- public:
-  explicit AccessibleLineEdit(QLineEdit* edit);
-
-  using AccessibleTextBox::text;
-
-  // QAccessibleTextInterface
-  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-  int selectionCount() const override;
-  void removeSelection(int selectionIndex) override;
-  void setSelection(int selectionIndex, int startOffset, int endOffset) override;
-  int cursorPosition() const override;
-  void setCursorPosition(int position) override;
-  QString text(int startOffset, int endOffset) const override;
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                           int* endOffset) const override;
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                          int* endOffset) const override;
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                       int* endOffset) const override;
-  int characterCount() const override;
-  QRect characterRect(int offset) const override;
-  int offsetAtPoint(const QPoint& point) const override;
-  void scrollToSubstring(int startIndex, int endIndex) override;
-
- protected:
-  bool ReadOnly() const override;
-  QString Value() const override;
-  void SetValue(const QString& value) override;
-  Qt::Alignment Alignment() const override;
-  void Replace(int startOffset, int endOffset, const QString& text) override;
-
- private:
-  QLineEdit* lineEdit() const;
-};
-
-class AccessiblePlainTextEdit : public AccessibleTextBox {
- public:
-  explicit AccessiblePlainTextEdit(QPlainTextEdit* edit);
-
-  using AccessibleTextBox::text;
-
-  // The text is the whole of the box for a reader. Its viewport and scroll-bar holders would
-  // be fillers, and the viewport, whose focus the box takes, would claim the focus as well.
-  int childCount() const override { return 0; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-
-  QAccessible::State state() const override;
-
-  // QAccessibleTextInterface
-  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-  int selectionCount() const override;
-  void removeSelection(int selectionIndex) override;
-  void setSelection(int selectionIndex, int startOffset, int endOffset) override;
-  int cursorPosition() const override;
-  void setCursorPosition(int position) override;
-  QString text(int startOffset, int endOffset) const override;
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                           int* endOffset) const override;
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                          int* endOffset) const override;
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                       int* endOffset) const override;
-  int characterCount() const override;
-  QRect characterRect(int offset) const override;
-  int offsetAtPoint(const QPoint& point) const override;
-  void scrollToSubstring(int startIndex, int endIndex) override;
-
- protected:
-  bool ReadOnly() const override;
-  QString Value() const override;
-  void SetValue(const QString& value) override;
-  Qt::Alignment Alignment() const override;
-  void Replace(int startOffset, int endOffset, const QString& text) override;
-
- private:
-  QPlainTextEdit* plainTextEdit() const;
+  std::unique_ptr<TextBoxAdapter> box_;
 };
 
 }  // namespace ui

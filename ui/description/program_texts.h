@@ -6,8 +6,14 @@
 
 namespace ui {
 
-// Spoken after "Изчисли": the result's base (%1) and exponent (%2), "2 на степен 18".
-inline constexpr char kResultAnnouncement[] = "%1 на степен %2";
+// Spoken after "Изчисли", the equation computed, in these pieces:
+// "8 на степен 2, по 16 на степен 3, е равно на 2 на степен 18".
+inline constexpr char16_t kToThePower[] = u" на степен ";
+inline constexpr char16_t kTimes[] = u", по ";
+inline constexpr char16_t kEquals[] = u", е равно на ";
+
+// A reader's description of the action that chooses a base in a list.
+inline constexpr char kChooseBaseAction[] = "Избира основата";
 
 // Spoken after "Изчисти".
 inline constexpr char kClearedAnnouncement[] = "Въведените данни и резултатите са изтрити";

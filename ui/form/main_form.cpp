@@ -15,6 +15,7 @@
 #include "runtime/overflow_error.h"
 #include "ui/a11y/accessibility.h"
 #include "ui/description/app_info.h"
+#include "ui/description/equation_words.h"
 #include "ui/description/form_description.h"
 #include "ui/description/program_texts.h"
 #include "ui/desktop/error_report.h"
@@ -259,6 +260,7 @@ void MainForm::ComputeProduct() {
       core::ComputePowerProduct(position1, Utf16(text1), position2, Utf16(text2));
   Text2(2).SetText(QString::fromStdU16String(product.base));
   Text2(3).SetText(QString::fromStdU16String(product.exponent));
+  computed_equation_ = QString::fromStdU16String(EquationInWords(product));
 }
 
 void MainForm::ResetEntries() {
@@ -279,7 +281,7 @@ void MainForm::DispatchClick(runtime::Integer16 index) {
 // The result boxes change out of the reader's sight, away from the focused button.
 void MainForm::AnnounceOutcome(runtime::Integer16 index) {
   if (index == 0) {
-    Announce(QString::fromUtf8(kResultAnnouncement).arg(Text2(2).Text(), Text2(3).Text()));
+    Announce(computed_equation_);
   } else if (index == 1) {
     Announce(QString::fromUtf8(kClearedAnnouncement));
   }

@@ -58,6 +58,9 @@ class MainForm : public QWidget {
   QWidget* AddTextBox(const ControlDescription& control);
   QWidget* AddPushButton(const ControlDescription& control);
 
+  // What the last calculation computed, in words, for a screen reader.
+  QString computed_equation_;
+
   // The desktop's palette with its box colours made readable; every box and list uses it.
   QPalette box_colours_;
 

@@ -1,0 +1,310 @@
+#include "qt_faults.h"
+
+#include <QAccessible>
+
+#include "accessible_list.h"
+
+// The program stands in front of Qt on the bus for as long as one of these faults is there.
+#define POWER_PRODUCT_CORRECTS_BUS \
+  (POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS || POWER_PRODUCT_QT_LACKS_SELECTION)
+
+#if POWER_PRODUCT_ATSPI
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QEvent>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+#endif
+
+namespace ui {
+
+#if POWER_PRODUCT_ATSPI
+
+namespace {
+
+#if POWER_PRODUCT_QT_MISSES_LATE_READER
+// Qt's bridge keeps its watch of the accessibility switch in an object of its own, which the
+// program learns of as the object takes its first child, and asks to look at the switch again
+// whenever the desktop says it changed. It goes by the names that object has in Qt 6.4 (its
+// class and its slot serviceRegistered()); where they differ it does nothing.
+class LateReaderWatch : public QObject {
+ public:
+  LateReaderWatch() {
+    look_again_.setSingleShot(true);
+    look_again_.setInterval(0);
+    QObject::connect(&look_again_, &QTimer::timeout, this, [this] {
+      if (qt_watch_ && !QAccessible::isActive()) {
+        QMetaObject::invokeMethod(qt_watch_, "serviceRegistered", Qt::DirectConnection);
+      }
+    });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!qt_watch_ && event->type() == QEvent::ChildAdded &&
+        watched->metaObject()->indexOfSlot("serviceRegistered()") >= 0 &&
+        qstrcmp(watched->metaObject()->className(), "DBusConnection") == 0) {
+      qt_watch_ = watched;
+    } else if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->isWindow()) {
+      // Nothing of this may delay the first frame.
+      qApp->removeEventFilter(this);
+      QTimer::singleShot(0, this, &LateReaderWatch::Watch);
+    }
+    return false;
+  }
+
+ private:
+  void Watch() {
+    if (!qt_watch_) return;
+    QDBusConnection session = QDBusConnection::sessionBus();
+    session.connect(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                    QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("PropertiesChanged"), &look_again_, SLOT(start()));
+    // A switch turned on between the start and now; asked only of a bus that is there, as
+    // asking would start one.
+    if (session.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus"))) {
+      look_again_.start();
+    }
+  }
+
+  QPointer<QObject> qt_watch_;
+  QTimer look_again_;
+};
+#endif
+
+// The connection and object paths Qt's bridge registers the program with.
+const QString kConnection = QStringLiteral("a11y");
+const QString kObjects = QStringLiteral("/org/a11y/atspi/accessible");
+const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
+#if POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS
+constexpr uint kWindowCoordinates = 1;  // ATSPI_COORD_TYPE_WINDOW
+#endif
+
+#if POWER_PRODUCT_CORRECTS_BUS
+QAccessibleInterface* InterfaceAt(const QString& path) {
+  if (path == kRoot) return QAccessible::queryAccessibleInterface(qApp);
+  if (!path.startsWith(kObjects + QLatin1Char('/'))) return nullptr;
+  bool number = false;
+  const QAccessible::Id id = QStringView(path).mid(kObjects.size() + 1).toUInt(&number);
+  return number ? QAccessible::accessibleInterface(id) : nullptr;
+}
+#endif
+
+#if POWER_PRODUCT_QT_LACKS_SELECTION || POWER_PRODUCT_QT_SENDS_PROPERTY_WITHOUT_TEXT
+QString PathOf(QAccessibleInterface* interface) {
+  if (interface->role() == QAccessible::Application) return kRoot;
+  return kObjects + QLatin1Char('/') + QString::number(QAccessible::uniqueId(interface));
+}
+#endif
+
+#if POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS
+QRect WindowRelative(QAccessibleInterface* interface) {
+  QAccessibleInterface* window = interface;
+  while (window && window->role() != QAccessible::Window && window->role() != QAccessible::Dialog) {
+    window = window->parent();
+  }
+  const QRect rect = interface->rect();
+  return window ? rect.translated(-window->rect().topLeft()) : rect;
+}
+#endif
+
+#if POWER_PRODUCT_QT_LACKS_SELECTION
+QVariant Reference(const QDBusConnection& connection, QAccessibleInterface* interface) {
+  QDBusArgument reference;
+  reference.beginStructure();
+  reference << connection.baseService()
+            << QDBusObjectPath(interface ? PathOf(interface)
+                                         : QStringLiteral("/org/a11y/atspi/null"));
+  reference.endStructure();
+  return QVariant::fromValue(reference);
+}
+
+// A list's Selection on the bus, answered from the list's own rule.
+bool AnswerSelection(AccessibleList* list, const QDBusMessage& message,
+                     const QDBusConnection& connection) {
+  const QString interface = message.interface();
+  const QString member = message.member();
+  const QVariantList arguments = message.arguments();
+  const QString selection = QStringLiteral("org.a11y.atspi.Selection");
+  if (interface == QLatin1String("org.a11y.atspi.Accessible") &&
+      member == QLatin1String("GetInterfaces")) {
+    // What Qt offers for a list, and the selection.
+    connection.send(message.createReply(QStringList{
+        QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("org.a11y.atspi.Component"),
+        QStringLiteral("org.a11y.atspi.Action"), selection}));
+    return true;
+  }
+  if (interface == QLatin1String("org.freedesktop.DBus.Properties") &&
+      member == QLatin1String("Get") && arguments.size() == 2 &&
+      arguments[0].toString() == selection &&
+      arguments[1].toString() == QLatin1String("NSelectedChildren")) {
+    connection.send(message.createReply(QVariant::fromValue(QDBusVariant(list->ChosenCount()))));
+    return true;
+  }
+  if (interface != selection) return false;
+  const int index = arguments.value(0).toInt();
+  QVariant answer;
+  if (member == QLatin1String("GetSelectedChild")) {
+    answer = Reference(connection, index == 0 ? list->Chosen() : nullptr);
+  } else if (member == QLatin1String("SelectChild")) {
+    answer = list->Choose(index);
+  } else if (member == QLatin1String("DeselectChild")) {
+    answer = list->Unchoose(index);
+  } else if (member == QLatin1String("DeselectSelectedChild")) {
+    answer = index != 0 || !list->Chosen() || list->Unchoose(list->indexOfChild(list->Chosen()));
+  } else if (member == QLatin1String("IsChildSelected")) {
+    answer = list->IsChosen(index);
+  } else if (member == QLatin1String("SelectAll")) {
+    answer = false;
+  } else if (member == QLatin1String("ClearSelection")) {
+    answer = list->ChooseNone();
+  } else {
+    return false;
+  }
+  connection.send(message.createReply(answer));
+  return true;
+}
+#endif
+
+#if POWER_PRODUCT_CORRECTS_BUS
+// Stands in front of Qt's own handler of the program's objects on the bus.
+class BusCorrection : public QDBusVirtualObject {
+ public:
+  BusCorrection(QDBusVirtualObject* qt_adaptor, QObject* parent)
+      : QDBusVirtualObject(parent), qt_(qt_adaptor) {}
+
+  QString introspect(const QString& path) const override {
+    return qt_ ? qt_->introspect(path) : QString();
+  }
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+#if POWER_PRODUCT_QT_LACKS_SELECTION
+    if (auto* list = dynamic_cast<AccessibleList*>(InterfaceAt(message.path()));
+        list && list->isValid() && AnswerSelection(list, message, connection)) {
+      return true;
+    }
+#endif
+#if POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS
+    if (message.interface() == QLatin1String("org.a11y.atspi.Component")) {
+      const QVariantList arguments = message.arguments();
+      QAccessibleInterface* interface = InterfaceAt(message.path());
+      if (interface && interface->isValid()) {
+        if (message.member() == QLatin1String("GetExtents") && arguments.size() == 1 &&
+            arguments[0].toUInt() == kWindowCoordinates) {
+          connection.send(message.createReply(QVariant::fromValue(WindowRelative(interface))));
+          return true;
+        }
+        if (message.member() == QLatin1String("Contains") && arguments.size() == 3 &&
+            arguments[2].toUInt() == kWindowCoordinates) {
+          const bool inside =
+              WindowRelative(interface).contains(arguments[0].toInt(), arguments[1].toInt());
+          connection.send(message.createReply(inside));
+          return true;
+        }
+      }
+    }
+#endif
+    return qt_ && qt_->handleMessage(message, connection);
+  }
+
+ private:
+  QPointer<QDBusVirtualObject> qt_;
+};
+
+QPointer<BusCorrection> correction;
+
+void StandInFrontOfQt() {
+  QDBusConnection bus(kConnection);
+  if (!bus.isConnected()) return;
+  QObject* registered = bus.objectRegisteredAt(kObjects);
+  if (!registered || registered == correction) return;
+  auto* qt_adaptor = qobject_cast<QDBusVirtualObject*>(registered);
+  if (!qt_adaptor) return;
+  bus.unregisterObject(kObjects);
+  correction = new BusCorrection(qt_adaptor, qApp);
+  if (!bus.registerVirtualObject(kObjects, correction, QDBusConnection::SubPath)) {
+    delete correction;
+    bus.registerVirtualObject(kObjects, qt_adaptor, QDBusConnection::SubPath);
+  }
+}
+
+// Qt registers its handler just after it switches accessibility on.
+class ActivationWatcher : public QAccessible::ActivationObserver {
+ public:
+  void accessibilityActiveChanged(bool active) override {
+    if (active) QMetaObject::invokeMethod(qApp, &StandInFrontOfQt, Qt::QueuedConnection);
+  }
+};
+
+#endif
+}  // namespace
+
+void JoinWhenAReaderAppears() {
+#if POWER_PRODUCT_QT_MISSES_LATE_READER
+  static LateReaderWatch* watch = nullptr;
+  if (watch || !qApp) return;
+  watch = new LateReaderWatch;
+  watch->setParent(qApp);
+  qApp->installEventFilter(watch);
+#endif
+}
+
+void CorrectBusRequests() {
+#if POWER_PRODUCT_CORRECTS_BUS
+  static ActivationWatcher watcher;
+  QAccessible::installActivationObserver(&watcher);
+  if (QAccessible::isActive() && qApp) {
+    QMetaObject::invokeMethod(qApp, &StandInFrontOfQt, Qt::QueuedConnection);
+  }
+#endif
+}
+
+bool SendPropertyChange(QAccessibleEvent* event) {
+#if POWER_PRODUCT_QT_SENDS_PROPERTY_WITHOUT_TEXT
+  const bool name = event->type() == QAccessible::NameChanged;
+  if (!name && event->type() != QAccessible::DescriptionChanged) return false;
+  const QDBusConnection bus(kConnection);
+  if (!bus.isConnected()) return false;
+  QAccessibleInterface* changed = event->accessibleInterface();
+  if (!changed || !changed->isValid()) return true;
+
+  QDBusMessage signal =
+      QDBusMessage::createSignal(PathOf(changed), QStringLiteral("org.a11y.atspi.Event.Object"),
+                                 QStringLiteral("PropertyChange"));
+  const QString text = changed->text(name ? QAccessible::Name : QAccessible::Description);
+  signal << (name ? QStringLiteral("accessible-name") : QStringLiteral("accessible-description"))
+         << 0 << 0 << QVariant::fromValue(QDBusVariant(text)) << QVariantMap();
+  bus.send(signal);
+  return true;
+#else
+  Q_UNUSED(event);
+  return false;
+#endif
+}
+
+#else
+
+void JoinWhenAReaderAppears() {}
+
+void CorrectBusRequests() {}
+
+bool SendPropertyChange(QAccessibleEvent*) { return false; }
+
+#endif
+
+void DeliverToBridge(QAccessibleEvent* event, void (*handler)(QAccessibleEvent*)) {
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(handler);
+}
+
+}  // namespace ui
