@@ -111,6 +111,11 @@ void CorrectEvent(QAccessibleEvent* event) {
       case QAccessible::TextSelectionChanged:
         if (!SelectionIsNews(widget, event)) return;
         break;
+      case QAccessible::TextCaretMoved:
+        // A box puts its caret back at the start once it has lost the focus; a reader told of
+        // it would take the lost selection for news ("text unselected").
+        if (!widget->hasFocus()) return;
+        break;
       default:
         break;
     }
