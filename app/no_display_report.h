@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // While one of these lives, a fatal error from the toolkit ends the program with one line of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // On Windows the program's folder is all it runs from: Qt's plugins are looked for only there,

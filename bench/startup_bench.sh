@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Startup benchmark: under Xvfb, starts power-product and a minimal Qt Widgets window with
 # the same sixteen widgets, alternately, and compares the time from start to the window being
 # mapped and to its first painted frame, and the peak resident memory. Medians over RUNS runs

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers. The posix thread model is
 # the one Qt needs (std::thread and friends); the win32 one lacks them.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A room is one folder of the source tree built as one library target. Other code reaches its
 # public headers by the room's path ("ui/look/design_font.h") and only by linking the room:
 # each room's include root is a folder of the build tree that holds forwarding headers for the

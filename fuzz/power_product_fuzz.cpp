@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two kinds of input, told apart by the low bit of the first byte.
 //
 // Free texts (bit clear): arbitrary positions and texts, checked against the calculation's

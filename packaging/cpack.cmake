@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, and on Windows the installer. The version is the project's; the
 # package's dependencies are read off the binary, plus the font that stands in for Times New
 # Roman with Cyrillic glyphs and Qt's own Bulgarian texts (the menus and buttons the toolkit

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the release history (CHANGELOG.md) once at configure time, so the Debian changelog
 # and the AppStream release list cannot tell different stories.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds power-product for 64-bit Windows on Debian, and lays out what a Windows machine needs:
 #
 #   dist/power-product-1.00-win64/       power-product.exe beside its DLLs and Qt plugins

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a source tree inside a minimal Debian 13 (trixie) root, as a normal user
 # with Debian's umask 0002, after the program's own install script has installed what it
 # needs there. By default the command is the README's test command, so this tries the program

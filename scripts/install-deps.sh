@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that power-product needs and that are not there yet.
 #
 #   scripts/install-deps.sh run    build and open the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's accessible interfaces, through Qt's own accessibility API on the offscreen
 // platform. The events a reader receives need the accessibility bus and are checked, with the
 // same tree seen by a real client, in tests/a11y/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on the desktops a pupil may have: other styles and palettes, other faces and
 // densities (set by the test's environment), the pupil's habits with lists and pastes, and
 // closing the window while its report is up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon files a desktop installs are made from the window's own pictures: the same pixels,
 // and in the Windows icon, the same pixels as 16-colour bitmaps.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program, times it from the fork to the mapping of its first top-level window and to
 // the first drawing into that window (its first painted frame, seen through the X server's
 // Damage extension), lets it settle, closes it as a window manager would (WM_DELETE_WINDOW)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the startup benchmark: a plain Qt Widgets window with the same sixteen
 // widgets at the same places, holding the same texts, and nothing else: no icon, no font,
 // no colours, no logic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: turns the window's icon pictures (XPM, the one source of truth for the
 // pixels) into the files a desktop wants: PNG for the freedesktop icon theme, and a
 // Windows .ico holding the 32 x 32 and 16 x 16 pictures as 16-colour bitmaps.

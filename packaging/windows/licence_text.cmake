@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The licence in the Windows folder: LICENSE.txt, the program, its copyright and licence as
 # the LICENSE note names them, then the licence's full text, taken from Debian's copy of it
 # when the program is built (the repository keeps none); with Windows line ends, for Notepad.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What power-product.exe loads at run time, installed beside it so the folder runs as it is on
 # a machine with nothing else: the Qt libraries, the two plugins Qt looks for in folders next
 # to the program, and the compiler's runtime. All shared: Qt is LGPL, and a shared Qt can be

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program as a screen reader sees it, through the accessibility bus (AT-SPI).
 
 Started by run.sh inside a private D-Bus session. Each test is one scenario on a program of its

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private X display and the program under test, for the accessibility tests.
 
 Runs inside a private D-Bus session (run.sh starts it). Every wait is bounded: it ends as soon

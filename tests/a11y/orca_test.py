@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The exercise done with the Orca screen reader, reading what Orca says from its debug log.
 
 Started by run.sh inside a private D-Bus session. The first program starts with no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one accessibility test script against the program, in Xvfb on a private D-Bus session
 # with the accessibility bus, private settings folders and nothing shared with the desktop.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under real window managers (xfwm4, then openbox) on Xvfb: each offers
 # full screen for any normal window and grants a request for it, as a window manager's
 # full-screen key does. The window must come back out of full screen and keep its one size.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program where no window can be opened: no display at all, an X display that
 # nobody serves, a Wayland display that nobody serves. Each time it must print one line of its
 # own on standard error and exit with status 1, not abort.

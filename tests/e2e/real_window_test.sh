@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program in a real X window under Xvfb and uses it as a pupil would: checks
 # the window's size and that it is fixed, then the pupil's session (tests/lib/pupil_session.sh:
 # picks bases and types exponents, presses "Изчисли", reads the result by selecting and

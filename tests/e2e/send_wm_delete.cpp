@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closes an X window as a window manager's close box does. xdotool can only destroy a window
 // or kill its client, which skips the program's own shutdown path.
 //

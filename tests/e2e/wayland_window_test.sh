@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program natively on Wayland, in a headless weston of its own, and checks
 # what the compositor made of it, as weston's own scene graph shows: a mapped top-level window
 # of the program's process, with the full caption and the application id, big enough for the

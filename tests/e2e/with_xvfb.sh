@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private Xvfb display (picked with -displayfd) and stops the server by
 # its PID afterwards; the command's exit status is the script's.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on an X server, as a desktop treats it: its window's class matches the
 # desktop entry's StartupWMClass, so docks match window and launcher; a close request while
 # the overflow report is up closes both and ends the program with status 0; and the program

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripted tests: what every one of them needs.
 #
 #   require_tools TOOL...   exits 77 (reported as skipped) when a tool is missing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the real-window test and the Wine test: the program used as a pupil uses it, with
 # the mouse and the keyboard, reading results back by selecting and copying them. The same
 # session on Linux and under Wine.

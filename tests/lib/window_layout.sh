@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripted window tests: where the window's controls are, from
 # tests/data/window_layout.tsv, in the window's pixels (15 twips to a pixel).
 #

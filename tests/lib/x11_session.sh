@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the real-window and Wine scripts: a private Xvfb display and the program on it.
 #
 #   source x11_session.sh; require_tools TOOL...; start_xvfb

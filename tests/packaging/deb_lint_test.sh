@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs Debian's own checker, lintian, on the Debian package: any error or warning fails;
 # informational and pedantic tags are shown, not failed. Without DEB, builds the package from
 # BUILD_DIR into a temporary folder first, with the umask Debian gives its users (0002), as the

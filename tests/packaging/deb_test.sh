@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, checks its metadata and contents and runs lintian on it,
 # installs it with apt-get as a user would, and runs the installed /usr/bin/power-product
 # through the real-window test. Installs system-wide, so CI runs it rather than ctest; the

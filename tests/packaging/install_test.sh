@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into an empty prefix and checks that a desktop gets what it needs: the
 # program, its desktop entry, both icon sizes and the AppStream file, all valid, and that
 # Debian's documents are there: the copyright file naming the AppStream file's licence, the

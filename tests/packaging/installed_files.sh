@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The files an installation of power-product holds, relative to its prefix, one a line.
 #
 #   installed_files.sh APP_ID

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package twice from the same commit, each time from a fresh copy of its
 # files in a folder of a different name and a new build tree, with the same SOURCE_DATE_EPOCH,
 # and requires the two .deb files to be equal byte for byte. On a difference it names the

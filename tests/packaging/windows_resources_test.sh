@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the Windows resource script (icon and version information) with the MinGW
 # resource compiler, to prove it well-formed without a Windows build.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the Windows executable is a proper Windows program: a GUI-subsystem program (no
 # console window), whose resources carry the program icon (the build's .ico, with its 32 and
 # 16 pixel pictures) and the version 1.00, both as numbers and as text.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Windows installer silently in a fresh Wine prefix, on a private Xvfb display,
 # and checks what the installed program does with the world around it:
 #   - with QT_PLUGIN_PATH set in the user's environment (HKCU\Environment) to a folder of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs and uninstalls the Windows installer silently in a fresh Wine prefix, as a school's
 # administrator would, and checks what the machine gets:
 #   - on a Windows 7 setting it refuses, with status 3, and installs nothing;

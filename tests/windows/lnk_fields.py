@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints every place a Windows shortcut (.lnk) names its target, one "field<TAB>value" a
 line: the target's item list (idlist), the link information's path record (linkinfo), and the
 relative path, working folder and icon location when present. The item list is the one a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the Wine test scripts. A private Wine prefix, the folders a MinGW-built
 # program's DLLs are found in, and what the program's Windows folder holds; nothing here
 # touches ~/.wine.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one Windows test program under Wine and passes its exit status on. The prefix is
 # WINEPREFIX if set, else one made beside the program on first use; WINEPATH may name more
 # DLL folders (the compiler's runtime is added here).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one of the window's Qt Test suites, built for Windows, under Wine: on a private X display
 # with a window manager (without one, Wine hands a new window the focus only seconds later),
 # in a prefix where "Times New Roman" resolves as on Windows. Under Wine Qt Test's report

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows build from its folder under Wine, in Xvfb with a window manager, and uses
 # it as a pupil would: checks the window's client size, its face, and that a maximise request
 # leaves it alone, then the pupil's session of the real-window test (tests/lib/pupil_session.sh,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tests of a Windows cross build, run under Wine. Included from tests/CMakeLists.txt.
 
 set(wine_run ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh)
