@@ -22,17 +22,49 @@ using ui::MainForm;
 
 namespace {
 
+// A box's text changes as a reader is told of them, in their order.
+struct TextChange {
+  QAccessible::Event type;
+  QObject* box;
+  int position;
+  QString text;
+};
+QList<TextChange> text_changes;
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 // Where Qt has announcements, what the program asks a reader to announce, and from where.
 QStringList announced;
 QObject* announced_by = nullptr;
-
-void RecordAnnouncement(QAccessibleEvent* event) {
-  if (event->type() != QAccessible::Announcement) return;
-  announced << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
-  announced_by = event->object();
-}
 #endif
+
+// What the program passes on, as the handler it found installed.
+void Record(QAccessibleEvent* event) {
+  switch (event->type()) {
+    case QAccessible::TextInserted: {
+      const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+      text_changes << TextChange{event->type(), event->object(), inserted->changePosition(),
+                                 inserted->textInserted()};
+      break;
+    }
+    case QAccessible::TextRemoved: {
+      const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+      text_changes << TextChange{event->type(), event->object(), removed->changePosition(),
+                                 removed->textRemoved()};
+      break;
+    }
+    case QAccessible::TextUpdated:
+      text_changes << TextChange{event->type(), event->object(), 0, QString()};
+      break;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    case QAccessible::Announcement:
+      announced << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+      announced_by = event->object();
+      break;
+#endif
+    default:
+      break;
+  }
+}
 
 QAccessibleInterface* Accessible(QObject* object) {
   return QAccessible::queryAccessibleInterface(object);
@@ -68,6 +100,8 @@ class AccessibilityTest : public QObject {
   void readOnlyBoxesRefuseEveryEdit_data();
   void readOnlyBoxesRefuseEveryEdit();
   void exponentBoxesAreEditable();
+  void typingIsToldAsTheTextChanged_data();
+  void typingIsToldAsTheTextChanged();
   void rangesAreClampedAlike_data();
   void rangesAreClampedAlike();
   void characterPlacesFollowTheText();
@@ -83,10 +117,8 @@ class AccessibilityTest : public QObject {
 
 // As the program does at start, before its window is made.
 void AccessibilityTest::initTestCase() {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   // The program passes every event on to the handler it found installed.
-  QAccessible::installUpdateHandler(&RecordAnnouncement);
-#endif
+  QAccessible::installUpdateHandler(&Record);
   ui::InstallAccessibility();
 }
 
@@ -188,6 +220,84 @@ void AccessibilityTest::exponentBoxesAreEditable() {
   QCOMPARE(form_->Text2(0).Text(), QStringLiteral("85"));
   box->setText(QAccessible::Value, QStringLiteral("3"));
   QCOMPARE(form_->Text2(0).Text(), QStringLiteral("3"));
+}
+
+// Changes to a box's text as Qt's line edit tells them, and as a reader is then told of them:
+// "-" a removal, "+" an insertion, each at an offset of the text as it stands by then.
+void AccessibilityTest::typingIsToldAsTheTextChanged_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("sent");
+  QTest::addColumn<QString>("told");
+  QTest::addColumn<QString>("after");
+  // Typed over a selection, the new text comes first (see the event correction).
+  QTest::newRow("a digit over the whole value") << "18"
+                                                << "-0:18 +0:2"
+                                                << "+0:2 -1:18"
+                                                << "2";
+  QTest::newRow("a digit over a part") << "182"
+                                       << "-1:8 +1:5"
+                                       << "+1:5 -2:8"
+                                       << "152";
+  QTest::newRow("Backspace") << "18"
+                             << "-1:8"
+                             << "-1:8"
+                             << "1";
+  QTest::newRow("a removal, then an insertion elsewhere") << "18"
+                                                          << "-0:1 +1:5"
+                                                          << "-0:1 +1:5"
+                                                          << "85";
+  QTest::newRow("a digit typed") << "1"
+                                 << "+1:8"
+                                 << "+1:8"
+                                 << "18";
+}
+
+void AccessibilityTest::typingIsToldAsTheTextChanged() {
+  QFETCH(QString, before);
+  QFETCH(QString, sent);
+  QFETCH(QString, told);
+  QFETCH(QString, after);
+  QLineEdit* edit = LineEdit(*form_, 0);
+  // Qt sends events only while a reader listens, which it cannot here: they go to the
+  // program's handler directly, as Qt would pass them.
+  const QAccessible::UpdateHandler program = QAccessible::installUpdateHandler(nullptr);
+  QAccessible::installUpdateHandler(program);
+  QVERIFY(program && program != &Record);
+  text_changes.clear();
+  for (const QString& change : sent.split(QLatin1Char(' '))) {
+    const int offset = change.mid(1, change.indexOf(QLatin1Char(':')) - 1).toInt();
+    const QString text = change.mid(change.indexOf(QLatin1Char(':')) + 1);
+    if (change.startsWith(QLatin1Char('-'))) {
+      QAccessibleTextRemoveEvent removal(edit, offset, text);
+      program(&removal);
+    } else {
+      QAccessibleTextInsertEvent insertion(edit, offset, text);
+      program(&insertion);
+    }
+  }
+  // A removal may wait until the key has been handled.
+  QCoreApplication::processEvents();
+
+  QString rebuilt = before;
+  QStringList kinds;
+  for (const TextChange& change : std::as_const(text_changes)) {
+    QCOMPARE(change.box, edit);
+    QVERIFY2(change.position >= 0 && change.position <= rebuilt.size(),
+             qPrintable(QString::number(change.position)));
+    const QString place = QString::number(change.position) + QLatin1Char(':') + change.text;
+    if (change.type == QAccessible::TextInserted) {
+      kinds << QLatin1Char('+') + place;
+      rebuilt.insert(change.position, change.text);
+    } else if (change.type == QAccessible::TextRemoved) {
+      kinds << QLatin1Char('-') + place;
+      QCOMPARE(rebuilt.mid(change.position, change.text.size()), change.text);
+      rebuilt.remove(change.position, change.text.size());
+    } else {
+      QFAIL("the whole text told as updated");
+    }
+  }
+  QCOMPARE(kinds.join(QLatin1Char(' ')), told);
+  QCOMPARE(rebuilt, after);
 }
 
 // Both kinds of box answer a range that starts before the text or ends past it the same way.

@@ -209,6 +209,14 @@ class OrcaTest(unittest.TestCase):
         self.tab_through(program, "Tab", "Основа 1")
         self.key(program, "Tab")
         self.assertHeardOnce("Степенен показател 1", "1")
+        # Typing over the selected value: the digit's echo, then the next control's name with
+        # nothing of the selection between them.
+        self.key(program, "2")
+        program.key("Tab")
+        self.assertHeardFirst("Основа 2")
+        # The value the reader is given is the one typed.
+        self.key(program, "shift+Tab")
+        self.assertHeardOnce("Степенен показател 1", "2")
         self.key(program, "Tab")
         self.assertHeardFirst("Основа 2")
         self.key(program, "Tab")

@@ -3,7 +3,7 @@
 # Runs one accessibility test script against the program, in Xvfb on a private D-Bus session
 # with the accessibility bus, private settings folders and nothing shared with the desktop.
 #
-#   tests/a11y/run.sh atspi_test.py|orca_test.py PROGRAM
+#   tests/a11y/run.sh atspi_test.py|orca_test.py PROGRAM [TEST_NAME...]
 # Exits 77 (skipped) where the tools are missing, except in CI.
 set -euo pipefail
 
@@ -43,4 +43,4 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
 export NO_AT_BRIDGE=1 # the test's own GTK-free client needs no bridge of its own
 
 cd "$here"
-dbus-run-session -- "$python" "$here/$script" "$program" 2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' -e 'QSpiApplication::keyEventError' >&2)
+dbus-run-session -- "$python" "$here/$script" "$program" "${@:3}" 2> >(grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' -e 'QSpiApplication::keyEventError' >&2)

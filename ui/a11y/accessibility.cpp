@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <optional>
+#include <utility>
 
 #include "accessible_list.h"
 #include "accessible_text_box.h"
@@ -88,6 +90,31 @@ bool SelectionIsNews(QWidget* box, QAccessibleEvent* event) {
   return !(replaced_by_edit && none_left);
 }
 
+// Typing over a box's selection reaches the reader as the selected text removed and then the
+// typed text inserted where it was. Orca 43 compares a removal with the selection it noted
+// when the box took the focus, and on a match says "selection deleted", whatever the key; told
+// of the insertion first, it notes the selection gone and hears the removal as no news (unless
+// it echoes each typed character, which it does not by default). So a removal waits for the
+// next event: an insertion where it began goes ahead of it, and the removal follows at the
+// offset just past the inserted text. Either way the text a reader rebuilds from the two is
+// the box's.
+struct HeldRemoval {
+  QPointer<QObject> box;
+  int position = 0;
+  QString text;
+};
+std::optional<HeldRemoval> held_removal;
+
+void Release(const HeldRemoval& removal, int shift = 0) {
+  if (!removal.box) return;
+  QAccessibleTextRemoveEvent event(removal.box, removal.position + shift, removal.text);
+  Deliver(&event);
+}
+
+void ReleaseRemoval() {
+  if (held_removal) Release(*std::exchange(held_removal, std::nullopt));
+}
+
 // Every event Qt sends passes here on its way to the reader.
 void CorrectEvent(QAccessibleEvent* event) {
   // The bridge ignores model changes, and Qt has already told the table about them; passing
@@ -96,6 +123,30 @@ void CorrectEvent(QAccessibleEvent* event) {
 
   auto* widget = qobject_cast<QWidget*>(event->object());
   if (widget && IsHiddenInWindow(widget)) return;
+
+  if (held_removal) {
+    const HeldRemoval removal = *std::exchange(held_removal, std::nullopt);
+    const auto* insertion = event->type() == QAccessible::TextInserted
+                                ? static_cast<QAccessibleTextInsertEvent*>(event)
+                                : nullptr;
+    if (insertion && removal.box == event->object() &&
+        insertion->changePosition() == removal.position) {
+      CorrectEvent(event);
+      Release(removal, static_cast<int>(insertion->textInserted().size()));
+      return;
+    }
+    Release(removal);
+  }
+  if (widget && IsTextBox(widget) && event->type() == QAccessible::TextRemoved &&
+      event->accessibleInterface() && event->accessibleInterface()->textInterface()) {
+    const auto* removal = static_cast<QAccessibleTextRemoveEvent*>(event);
+    held_removal = HeldRemoval{widget, removal->changePosition(), removal->textRemoved()};
+    edited = widget;
+    // Nor may a removal with nothing after it wait for long.
+    QMetaObject::invokeMethod(
+        qApp, [] { ReleaseRemoval(); }, Qt::QueuedConnection);
+    return;
+  }
   if (IsTextEvent(event->type())) {
     // A label's text changes are sent as text events too, though a label offers no text to
     // read them by; the bridge would refuse each with a warning on standard error.
