@@ -282,6 +282,16 @@ void MainFormTest::overflowIsReportedAndSurvived() {
   QTest::mouseClick(form.Command1(0), Qt::LeftButton);
   QCOMPARE(BoxTexts(form), QStringList({"32767", "-5", "2", "32762"}));
   QCOMPARE(report.seen, 1);
+
+  // Every overflow is reported, the same way, however often.
+  TypeInto(LineEdit(form, 1), QStringLiteral("1"));
+  ReportWatcher again;
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(again.seen, 1);
+  QVERIFY(!again.gave_up);
+  QCOMPARE(again.title, form.windowTitle());
+  QCOMPARE(again.text, report.text);
+  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "2", "32762"}));
 }
 
 void MainFormTest::handlerPassesOverflowOnAndIgnoresOtherIndexes() {

@@ -105,14 +105,21 @@ def xdotool(*args):
 class Program:
     """The program in its own process, started the way a desktop starts it."""
 
-    def __init__(self, path, extra_environment=None):
+    def __init__(self, path, extra_environment=None, errors_to=None):
+        """errors_to: a file to take the program's standard error, which errors() reads."""
         environment = dict(os.environ)
         # Whatever the program needs to reach the accessibility bus it must do itself.
         for name in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY", "QT_QPA_PLATFORM",
                      "AT_SPI_BUS_ADDRESS"):
             environment.pop(name, None)
         environment.update(extra_environment or {})
-        self.process = subprocess.Popen([path], env=environment)
+        self._errors_to = errors_to
+        errors = open(errors_to, "wb") if errors_to else None
+        try:
+            self.process = subprocess.Popen([path], env=environment, stderr=errors)
+        finally:
+            if errors:
+                errors.close()
         self.window = wait_for(self._mapped_window, 20, "the program's window to be mapped")
 
     def _mapped_window(self):
@@ -125,6 +132,11 @@ class Program:
     @property
     def pid(self):
         return self.process.pid
+
+    def errors(self):
+        """What the program has written on standard error so far."""
+        with open(self._errors_to, encoding="utf-8", errors="replace") as file:
+            return file.read()
 
     def focus_window(self):
         xdotool("windowfocus", "--sync", self.window)

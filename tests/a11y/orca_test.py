@@ -20,7 +20,8 @@ import threading
 import tty
 import unittest
 
-from desktop_session import Failure, Program, Session, application, check, main, wait_for
+from desktop_session import (Failure, Program, Session, application, check, main, pump,
+                             wait_for)
 
 # Speech stays on, so that messages are logged too, but no synthesiser can be found.
 CUSTOMIZATIONS = """
@@ -33,6 +34,12 @@ orca.settings.enableSpeech = True
 
 # "12:00:00.000000 - SPEECH OUTPUT: 'Изчисли push button.'{'established': False}"
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{|$)")
+
+
+# What Qt's accessibility bridge writes on standard error for a reader's requests it does not
+# handle.
+BRIDGE_NOISE = ("Could not find accessible on path", "Subscription string not handled",
+                "Received text event for invalid interface")
 
 
 # How Orca echoes the keys the tests press (Orca 43 adds a blank).
@@ -262,18 +269,30 @@ class OrcaTest(unittest.TestCase):
         self.orca.wait_to_say("Въведените данни и резултатите са изтрити")
 
     def test_the_overflow_report_is_spoken_and_the_window_goes_on(self):
-        program = self.open_window()
+        self.first_program.close()
+        program = Program(Session.program_path,
+                          errors_to=os.path.join(os.environ["HOME"], "overflow-errors.txt"))
+        self.addCleanup(program.close)
+        self.open_window(program)
         self.tab_through(program, "Tab", "Основа 1", "Степенен показател 1")
         program.key("ctrl+a", *"99999")
         self.tab_through(program, "Tab", "Основа 2", "Степенен показател 2", "Основа на резултата",
                          "Изчисли")
-        self.key(program, "space")
-        # The report's text is one utterance over several log lines; its first line will do.
-        self.orca.wait_for_line(
-            lambda line: "SPEECH OUTPUT: 'Грешка по време на изпълнение '6'" in line, 20,
-            "Orca to speak the overflow report")
-        self.key(program, "Return")
-        self.orca.wait_to_say("Изчисли")
+        # Each overflow is reported, the second as the first.
+        for _ in range(2):
+            self.key(program, "space")
+            # The report's text is one utterance over several log lines; its first line will do.
+            self.orca.wait_for_line(
+                lambda line: "SPEECH OUTPUT: 'Грешка по време на изпълнение '6'" in line, 20,
+                "Orca to speak the overflow report")
+            self.key(program, "Return")
+            self.orca.wait_to_say("Изчисли")
+        # The reader's questions after a report is gone, and the toolkit's answers to them, leave
+        # a pupil's terminal quiet.
+        pump(3)
+        noise = [line for line in program.errors().splitlines()
+                 if any(kind in line for kind in BRIDGE_NOISE)]
+        self.assertEqual(noise[:5], [], "%d lines of the bridge's warnings" % len(noise))
 
 
 def load_tests(loader, tests, pattern):

@@ -210,6 +210,7 @@ void InstallAccessibility() {
   QAccessible::installFactory(&ProgramInterface);
   previous_handler = QAccessible::installUpdateHandler(&CorrectEvent);
   CorrectBusRequests();
+  QuietBridgeWarnings();
 }
 
 void JoinAccessibilityBusWhenAvailable() { JoinWhenAReaderAppears(); }

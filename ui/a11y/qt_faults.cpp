@@ -19,6 +19,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -269,6 +270,13 @@ void CorrectBusRequests() {
 #endif
 }
 
+void QuietBridgeWarnings() {
+#if POWER_PRODUCT_QT_WARNS_OF_READER_REQUESTS
+  // Rules set here give way to the environment's, which Qt reads after them.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
+#endif
+}
+
 bool SendPropertyChange(QAccessibleEvent* event) {
 #if POWER_PRODUCT_QT_SENDS_PROPERTY_WITHOUT_TEXT
   const bool name = event->type() == QAccessible::NameChanged;
@@ -295,6 +303,8 @@ bool SendPropertyChange(QAccessibleEvent* event) {
 #else
 
 void JoinWhenAReaderAppears() {}
+
+void QuietBridgeWarnings() {}
 
 void CorrectBusRequests() {}
 

@@ -36,6 +36,12 @@ class QAccessibleEvent;
 // Before Qt 6.8 there is no announcement event: a reader is told through the focused
 // control's description instead.
 #define POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
+// From Qt 6.8 (measured on 6.8.2) the bridge warns on standard error of what a reader asks and
+// it cannot handle, once for each: a subscription to window:destroy, which it does not know
+// (Orca 48 makes one for every script it starts), a question about an object already gone,
+// and a text event of its own for an interface not yet valid (a message box setting its
+// texts). None of it is the program's to mend, and none tells a pupil anything.
+#define POWER_PRODUCT_QT_WARNS_OF_READER_REQUESTS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
 
 namespace ui {
 
@@ -51,6 +57,10 @@ void JoinWhenAReaderAppears();
 // Once the program is on the bus, answers the requests for window-relative extents itself,
 // leaves everything else to Qt, and offers the lists' Selection where Qt cannot.
 void CorrectBusRequests();
+
+// Keeps the bridge's warnings off standard error where Qt writes them for a reader's every
+// request it does not handle. A QT_LOGGING_RULES of the user's still switches them back on.
+void QuietBridgeWarnings();
 
 // Sends a changed name or description with its text. Returns false, and sends nothing, for any
 // other event or while the program is not on the bus; the caller then hands the event to Qt.

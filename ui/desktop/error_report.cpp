@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "runtime/overflow_error.h"
 #include "ui/description/program_texts.h"
@@ -69,15 +70,40 @@ class ReportModality : public QObject {
   QDialog* report_;
 };
 
+// The window's one report, made when it is first needed and then only put away between
+// errors: a screen reader goes on asking after a report's objects for a while once it is
+// dismissed, and Qt's bridge warns on standard error of every question about an object that
+// is gone (Qt 6.8 does not tell the reader the window was destroyed). Put away, it keeps its
+// objects to answer with, and gives up its window, and with it its place among the
+// program's windows that a reader lists.
+class Report : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+  void PutAway() {
+    hide();
+    destroy();
+  }
+};
+
+Report* ReportOf(QWidget* window) {
+  static QPointer<Report> report;
+  if (!report || report->parentWidget() != window) {
+    delete report;
+    report = new Report(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok, window);
+    report->setObjectName(QStringLiteral("errorReport"));
+    // A message box makes itself modal; this one is modal by the means above.
+    report->setWindowModality(Qt::NonModal);
+  }
+  report->setWindowTitle(window->windowTitle());
+  report->setText(QString::fromUtf8(kOverflowReport).arg(runtime::OverflowError::kNumber));
+  return report;
+}
+
 }  // namespace
 
 void ShowErrorReport(QWidget* window, const runtime::OverflowError&) {
-  const QString text = QString::fromUtf8(kOverflowReport).arg(runtime::OverflowError::kNumber);
-  QMessageBox report(QMessageBox::Critical, window->windowTitle(), text, QMessageBox::Ok, window);
-  report.setObjectName(QStringLiteral("errorReport"));
-
-  // A message box makes itself modal; this one is modal by the means above.
-  report.setWindowModality(Qt::NonModal);
+  Report& report = *ReportOf(window);
   const ReportModality modality(window, &report);
   QEventLoop loop;
   QObject::connect(&report, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -86,6 +112,7 @@ void ShowErrorReport(QWidget* window, const runtime::OverflowError&) {
   // window manager to hand it over.
   report.activateWindow();
   loop.exec(QEventLoop::DialogExec);
+  report.PutAway();
   // And back to the window once the report is dismissed, unless the window is closing.
   if (window->isVisible()) window->activateWindow();
 }
