@@ -22,8 +22,12 @@
 # mount namespace of this run's own and unmounted when it ends, also on failure.
 #
 # Environment:
-#   DEBIAN13_MIRROR   the archive (default http://deb.debian.org/debian)
-#   DEBIAN13_SECURITY_MIRROR   the security archive (default http://deb.debian.org/debian-security)
+#   DEBIAN13_MIRROR   the archive (default: the Debian archive this machine's apt uses, or
+#                     else http://deb.debian.org/debian)
+#   DEBIAN13_SECURITY_MIRROR   the security archive (default: likewise, or else
+#                     http://deb.debian.org/debian-security)
+#   apt's Acquire::http::Proxy and Acquire::https::Proxy, if this machine sets them, are used
+#   for making the root and given to apt inside it.
 #   JOBS              parallel build jobs inside (default: every core this process may use)
 #   CI                passed in, so the tests behave as in CI
 set -euo pipefail
@@ -73,8 +77,20 @@ if [[ -z "${DEBIAN13_ROOT_NAMESPACE:-}" ]]; then
     bash "$0" "${options[@]}" -- "${command[@]}"
 fi
 
-mirror="${DEBIAN13_MIRROR:-http://deb.debian.org/debian}"
-security_mirror="${DEBIAN13_SECURITY_MIRROR:-http://deb.debian.org/debian-security}"
+# The archives this machine's apt installs Debian from, found by their Release files' label,
+# whichever way the sources are written: a machine that cannot reach deb.debian.org, or that
+# goes through a mirror or a caching proxy's address, makes the root from the same place.
+host_archive() {
+  apt-get indextargets --format '$(TARGET_OF) $(LABEL) $(REPO_URI)' 2>/dev/null |
+    awk -v label="$1" '$1 == "deb" && $2 == label && $3 ~ /^https?:/ {
+        sub(/\/$/, "", $3); print $3; exit }'
+}
+mirror="${DEBIAN13_MIRROR:-$(host_archive Debian)}"
+mirror="${mirror:-http://deb.debian.org/debian}"
+security_mirror="${DEBIAN13_SECURITY_MIRROR:-$(host_archive Debian-Security)}"
+security_mirror="${security_mirror:-http://deb.debian.org/debian-security}"
+http_proxy_="" https_proxy_=""
+eval "$(apt-config shell http_proxy_ Acquire::http::Proxy https_proxy_ Acquire::https::Proxy)"
 cache="${POWER_PRODUCT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/power-product}"
 root="$cache/debian13-root"
 jobs="${JOBS:-$(nproc)}"
@@ -88,8 +104,20 @@ fi
 
 run="$$.$(date +%s%N)"
 mounted=()
+# The long steps run in the background and are waited for, because bash would act on a TERM
+# only once a step in the foreground had ended.
+step_pid=""
+interruptible() {
+  "$@" <&0 &
+  step_pid=$!
+  wait "$step_pid"
+  step_pid=""
+}
 cleanup() {
   local status=$? i pid
+  # Every step of the cleanup is tried, whatever fails before it.
+  set +e
+  [[ -z "$step_pid" ]] || kill "$step_pid" 2>/dev/null
   # What the command left running in the root (a bus, a server) would keep the mounts busy:
   # whatever carries this run's mark in its environment, and what its user still runs there.
   for pid in $(ls /proc | grep -x '[0-9]*'); do
@@ -135,13 +163,8 @@ flock 8
 if [[ ! -f "$root/.complete" ]]; then
   say "making it with debootstrap from $mirror"
   rm -rf "$root.new"
-  debootstrap --variant=minbase trixie "$root.new" "$mirror"
-  printf '%s\n' \
-    'Types: deb' "URIs: $mirror" 'Suites: trixie trixie-updates' 'Components: main' \
-    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' '' \
-    'Types: deb' "URIs: $security_mirror" 'Suites: trixie-security' 'Components: main' \
-    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' \
-    >"$root.new/etc/apt/sources.list.d/debian.sources"
+  interruptible env ${http_proxy_:+http_proxy="$http_proxy_"} \
+    ${https_proxy_:+https_proxy="$https_proxy_"} debootstrap --variant=minbase trixie "$root.new" "$mirror"
   rm -f "$root.new/etc/apt/sources.list"
   # Packages installed in the root start no services.
   printf '#!/bin/sh\nexit 101\n' >"$root.new/usr/sbin/policy-rc.d"
@@ -150,14 +173,25 @@ if [[ ! -f "$root/.complete" ]]; then
   mv "$root.new" "$root"
 fi
 
+# Written at every run, so that a kept root follows the machine's archives and proxy.
+printf '%s\n' \
+  'Types: deb' "URIs: $mirror" 'Suites: trixie trixie-updates' 'Components: main' \
+  'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' '' \
+  'Types: deb' "URIs: $security_mirror" 'Suites: trixie-security' 'Components: main' \
+  'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' \
+  >"$root/etc/apt/sources.list.d/debian.sources"
+{
+  [[ -z "$http_proxy_" ]] || echo "Acquire::http::Proxy \"$http_proxy_\";"
+  [[ -z "$https_proxy_" ]] || echo "Acquire::https::Proxy \"$https_proxy_\";"
+} >"$root/etc/apt/apt.conf.d/50host-proxy"
 bind_system "$root"
-say "bringing it up to date"
+say "bringing it up to date from $mirror"
 in_root apt-get -q update
-in_root apt-get -q -o DPkg::Lock::Timeout=900 -y dist-upgrade
+interruptible in_root apt-get -q -o DPkg::Lock::Timeout=900 -y dist-upgrade
 if [[ "$deps" != none ]]; then
   say "scripts/install-deps.sh $deps, as root"
   tar -C "$source_dir" -c scripts/install-deps.sh | tar -C "$root/tmp" -x
-  in_root bash /tmp/scripts/install-deps.sh "$deps"
+  interruptible in_root bash /tmp/scripts/install-deps.sh "$deps"
 fi
 flock -u 8
 
@@ -197,12 +231,12 @@ fi | as_user "$work" tar -x
 
 if [[ $as_root == yes ]]; then
   say "running as root: ${command[*]}"
-  chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  interruptible chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} JOBS="$jobs" \
     CMAKE_BUILD_PARALLEL_LEVEL="$jobs" DEBIAN13_ROOT_RUN="$run" bash -c 'cd "$1" && shift && exec "$@"' as_root \
     "$work" "${command[@]}"
 else
   say "running as $user (uid $user_uid, umask 0002): ${command[*]}"
-  as_user "$work" "${command[@]}"
+  interruptible as_user "$work" "${command[@]}"
 fi
 say "done"

@@ -549,28 +549,30 @@ void MainFormTest::colours() {
 
 // Label1(1), Label1(2) and Label1(3) overlap the box beside them by one pixel. The boxes
 // are stacked above the labels; where the overlap is a whole column, the box's edge shows.
+// The pixels looked at are found from where the two meet: the middle of the shared strip, and
+// the label's pixel just beyond it on the label's side.
 void MainFormTest::boxesAreDrawnOverLabels_data() {
   QTest::addColumn<int>("label");
   QTest::addColumn<QString>("box");
-  QTest::addColumn<QPoint>("overlap");  // null where it is only a rounded corner
-  QTest::addColumn<QPoint>("labelOnly");
-  QTest::newRow("Label1(1) under Text2(0)") << 1 << "Text2(0)" << QPoint(80, 70) << QPoint(79, 70);
-  QTest::newRow("Label1(2) under List1(1)")
-      << 2 << "List1(1)" << QPoint(224, 75) << QPoint(225, 75);
-  QTest::newRow("Label1(3) under Text2(2)") << 3 << "Text2(2)" << QPoint() << QPoint(368, 95);
+  QTest::addColumn<QPoint>("labelSide");  // from the shared strip towards the label alone
+  QTest::addColumn<bool>("edgeShows");    // false where the overlap is only a rounded corner
+  QTest::newRow("Label1(1) under Text2(0)") << 1 << "Text2(0)" << QPoint(-1, 0) << true;
+  QTest::newRow("Label1(2) under List1(1)") << 2 << "List1(1)" << QPoint(1, 0) << true;
+  QTest::newRow("Label1(3) under Text2(2)") << 3 << "Text2(2)" << QPoint(0, -1) << false;
 }
 
 void MainFormTest::boxesAreDrawnOverLabels() {
   QFETCH(int, label);
   QFETCH(QString, box);
-  QFETCH(QPoint, overlap);
-  QFETCH(QPoint, labelOnly);
+  QFETCH(QPoint, labelSide);
+  QFETCH(bool, edgeShows);
   MainForm& form = *form_;
   QWidget* under = form.Label1(label);
   QWidget* over = ControlNamed(form, box);
   QVERIFY(over);
   const QRect shared = under->geometry().intersected(over->geometry());
   QVERIFY(!shared.isEmpty());
+  QVERIFY2(shared.width() == 1 || shared.height() == 1, "the overlap is more than one pixel");
   // A click where they overlap reaches the box, which is on top.
   for (const QPoint& at : {shared.topLeft(), shared.bottomRight()}) {
     QWidget* hit = form.childAt(at);
@@ -579,8 +581,16 @@ void MainFormTest::boxesAreDrawnOverLabels() {
 
   const QImage image = form.grab().toImage();
   const QColor label_colour = *Layout(QStringLiteral("Label1(%1)").arg(label)).colour;
-  QCOMPARE(QColor(PixelAt(image, labelOnly.x(), labelOnly.y())), label_colour);
-  if (!overlap.isNull()) QVERIFY(QColor(PixelAt(image, overlap.x(), overlap.y())) != label_colour);
+  const QPoint middle = shared.center();
+  const QPoint beyond(labelSide.x() < 0   ? shared.left() - 1
+                      : labelSide.x() > 0 ? shared.right() + 1
+                                          : middle.x(),
+                      labelSide.y() < 0   ? shared.top() - 1
+                      : labelSide.y() > 0 ? shared.bottom() + 1
+                                          : middle.y());
+  QVERIFY(under->geometry().contains(beyond) && !over->geometry().contains(beyond));
+  QCOMPARE(QColor(PixelAt(image, beyond.x(), beyond.y())), label_colour);
+  if (edgeShows) QVERIFY(QColor(PixelAt(image, middle.x(), middle.y())) != label_colour);
 }
 
 void MainFormTest::fontHasCyrillicGlyphs() {

@@ -14,9 +14,11 @@ set -uo pipefail
 
 program="$1"
 app_id="$2"
-caption='Математика - произведение от степени'
 
 source "$(dirname "$0")/../lib/common.sh"
+source "$(dirname "$0")/../lib/window_layout.sh"
+caption="$(name_of MainForm)"
+read -r _ _ client_width client_height <<<"$(layout MainForm)"
 require_tools weston weston-debug
 plugins="$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)"
 if ! ls "$plugins"/platforms/libqwayland-*.so >/dev/null 2>&1; then
@@ -67,15 +69,15 @@ title="$(sed -n "1s/.* top-level window '\(.*\)' of .*/\1/p" <<<"$view")"
 [[ "$title" == *" $caption" ]] || fail "caption: $(head -n1 <<<"$view")"
 shown_id="$(sed -n "1s/.* top-level window '.*' of \(.*\), 0x[0-9a-f]*):$/\1/p" <<<"$view")"
 [[ "$shown_id" == "$app_id" ]] || fail "app id: $(head -n1 <<<"$view")"
-# The surface holds the 473 x 345 client area and the title bar Qt draws around it.
+# The surface holds the client area and the title bar Qt draws around it.
 read -r x1 y1 x2 y2 < <(sed -n '2s/.*position: (\(-\?[0-9]*\), \(-\?[0-9]*\)) -> (\(-\?[0-9]*\), \(-\?[0-9]*\)).*/\1 \2 \3 \4/p' <<<"$view")
 [[ -n "${y2:-}" ]] || fail "no position in: $view"
 width=$((x2 - x1))
 height=$((y2 - y1))
-((width >= 473 && height >= 345)) || fail "the window is ${width}x${height}"
+((width >= client_width && height >= client_height)) || fail "the window is ${width}x${height}"
 # The size hints, from the client's side: the requests' text is the same in every libwayland.
-grep -q 'set_min_size(473, 345)' "$log" || fail "minimum size: $(grep -o 'set_min_size(.*)' "$log")"
-grep -q 'set_max_size(473, 345)' "$log" || fail "maximum size: $(grep -o 'set_max_size(.*)' "$log")"
+grep -qF "set_min_size($client_width, $client_height)" "$log" || fail "minimum size: $(grep -o 'set_min_size(.*)' "$log")"
+grep -qF "set_max_size($client_width, $client_height)" "$log" || fail "maximum size: $(grep -o 'set_max_size(.*)' "$log")"
 
 sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended by itself: $(grep -v ' -> \|^\[' "$log" | head)"
@@ -83,4 +85,4 @@ if grep -v '^\[' "$log" | grep -qi 'fatal\|error'; then
   fail "the program reported: $(grep -v '^\[' "$log" | grep -i 'fatal\|error' | head -n3)"
 fi
 echo "PASS: on Wayland (headless weston) the window is $width x $height with its title bar,"
-echo "      fixed at 473 x 345, titled '$caption', app id $app_id"
+echo "      fixed at $client_width x $client_height, titled '$caption', app id $app_id"

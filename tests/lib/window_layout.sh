@@ -6,6 +6,7 @@
 #   centre_of CONTROL       prints "X Y", the control's middle
 #   first_row_of LIST       prints "X Y", inside the list's first row
 #   window_size [SCALE]     prints "WIDTHxHEIGHT" of the client area, at a whole scale
+#   name_of CONTROL         prints what a reader calls it; of MainForm, the window's caption
 
 layout_file="$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)/window_layout.tsv"
 
@@ -35,4 +36,11 @@ window_size() {
   local scale="${1:-1}" left top width height
   read -r left top width height <<<"$(layout MainForm)"
   echo "$((width * scale))x$((height * scale))"
+}
+
+name_of() {
+  local found
+  found="$(awk -F '\t' -v control="$1" '!/^#/ && $1 == control { print $10 }' "$layout_file")"
+  [[ -n "$found" ]] || fail "window_layout.tsv has no row $1"
+  echo "$found"
 }

@@ -36,6 +36,12 @@ if(TARGET ui_form)
   target_link_libraries(main_form_test PRIVATE ui_form ui_widgets runtime Qt6::Test)
   target_link_libraries(desktop_test PRIVATE ui_form ui_widgets ui_look ui_desktop Qt6::Test)
 
+  # The native style's plugin has the name its Qt version gives it, as in the program's folder.
+  if(TARGET Qt6::QModernWindowsStylePlugin)
+    set(suites_style_plugin Qt6::QModernWindowsStylePlugin)
+  else()
+    set(suites_style_plugin Qt6::QWindowsVistaStylePlugin)
+  endif()
   add_custom_target(windows_suites_runtime ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory
             ${wine_suites_dir}/platforms ${wine_suites_dir}/styles ${wine_suites_dir}/translations
@@ -45,7 +51,7 @@ if(TARGET ui_form)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> ${wine_suites_dir}/platforms
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${wine_suites_dir}/styles
+            $<TARGET_FILE:${suites_style_plugin}> ${wine_suites_dir}/styles
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             ${POWER_PRODUCT_QTBASE_BG} ${wine_suites_dir}/translations
     VERBATIM)
