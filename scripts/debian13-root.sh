@@ -97,9 +97,12 @@ jobs="${JOBS:-$(nproc)}"
 started=$SECONDS
 say() { echo "=== Debian 13 root: $* ($((SECONDS - started)) s) ==="; }
 
-if ! command -v debootstrap >/dev/null; then
+missing=()
+command -v debootstrap >/dev/null || missing+=(debootstrap)
+command -v ip >/dev/null || missing+=(iproute2)
+if ((${#missing[@]} > 0)); then
   DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y \
-    --no-install-recommends debootstrap
+    --no-install-recommends "${missing[@]}"
 fi
 
 run="$$.$(date +%s%N)"
@@ -212,7 +215,8 @@ home="$(in_root getent passwd "$user" | cut -d: -f6)"
 work="$home/src"
 
 say "copying $source_dir to $work for $user"
-as_user() { chroot --userspec="$user_uid:$user_uid" --groups="$user_uid" "$root" env -i \
+user_net=()
+as_user() { "${user_net[@]}" chroot --userspec="$user_uid:$user_uid" --groups="$user_uid" "$root" env -i \
   PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/bash \
   LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
   JOBS="$jobs" DEBIAN13_ROOT_RUN="$run" bash -c 'umask 0002; cd "$1" && shift && exec "$@"' as_user "$@"; }
@@ -237,6 +241,10 @@ if [[ $as_root == yes ]]; then
     "$work" "${command[@]}"
 else
   say "running as $user (uid $user_uid, umask 0002): ${command[*]}"
+  # With a network of its own that has only a loopback, the abstract sockets of the X servers
+  # and buses the command starts are its own: a display or bus of the host, or of another
+  # run, cannot be met through them, nor can they meet the host's.
+  user_net=(unshare --net sh -c 'ip link set lo up && exec "$@"' own-network)
   interruptible as_user "$work" "${command[@]}"
 fi
 say "done"
