@@ -291,6 +291,10 @@ class DesktopTest : public QObject {
  private:
   // The window under a style and palette, loaded, shown and active.
   void Open(const QString& style = QString(), const QPalette* palette = nullptr);
+  // Opens the window in the current row of DesktopsTable(): its style, with the style's own
+  // palette or GNOME's dark one. False where the row is skipped (the style is not installed)
+  // or the window did not open; the test then returns.
+  bool OpenDesktopsRow();
   // Skips the row whose style is not installed here.
   static bool Installed(const QString& style);
   void DesktopsTable();
@@ -333,6 +337,18 @@ void DesktopTest::Open(const QString& style, const QPalette* palette) {
   QVERIFY(ShowLoadedForm(*form_));
 }
 
+bool DesktopTest::OpenDesktopsRow() {
+  QFETCH(QString, style);
+  if (!Installed(style)) {
+    QTest::qSkip("the style is not installed", __FILE__, __LINE__);
+    return false;
+  }
+  QFETCH(bool, ownPalette);
+  const QPalette gnome_dark = GnomeDarkPalette();
+  Open(style, ownPalette ? nullptr : &gnome_dark);
+  return !QTest::currentTestFailed();
+}
+
 bool DesktopTest::Installed(const QString& style) {
   return style.isEmpty() || QStyleFactory::keys().contains(style, Qt::CaseInsensitive);
 }
@@ -362,13 +378,8 @@ void DesktopTest::boxesAreReadable_data() { DesktopsTable(); }
 // Every box and list, with its text plain and highlighted, in WCAG's AA contrast, measured on
 // the drawn pixels.
 void DesktopTest::boxesAreReadable() {
-  QFETCH(QString, style);
-  if (!Installed(style)) QSKIP("the style is not installed");
   QFETCH(bool, dark);
-  QFETCH(bool, ownPalette);
-  const QPalette gnome_dark = GnomeDarkPalette();
-  Open(style, ownPalette ? nullptr : &gnome_dark);
-  if (QTest::currentTestFailed()) return;
+  if (!OpenDesktopsRow()) return;
   MainForm& form = *form_;
   QCOMPARE(Luminance(form.Text2(0).widget()->palette().color(QPalette::Base).rgb()) < 0.2, dark);
   QTest::mouseClick(form.Command1(0), Qt::LeftButton);  // fills the two result boxes
@@ -432,12 +443,7 @@ void DesktopTest::basesAreDrawnWhole_data() { DesktopsTable(); }
 // outline of the text, and clear of the list's edge. An elided or clipped base fails one of
 // these.
 void DesktopTest::basesAreDrawnWhole() {
-  QFETCH(QString, style);
-  if (!Installed(style)) QSKIP("the style is not installed");
-  QFETCH(bool, ownPalette);
-  const QPalette gnome_dark = GnomeDarkPalette();
-  Open(style, ownPalette ? nullptr : &gnome_dark);
-  if (QTest::currentTestFailed()) return;
+  if (!OpenDesktopsRow()) return;
   MainForm& form = *form_;
   form.Text1(0).widget()->setFocus();  // no focus frame in the lists
   QCOMPARE(form.List1(0).widget()->size(), Layout(QStringLiteral("List1(0)")).pixels().size());
@@ -488,12 +494,7 @@ void DesktopTest::chosenBaseStandsOut_data() { DesktopsTable(); }
 // The chosen base is the exercise's input: its row stands out from the other rows by WCAG's 3:1
 // for a control's state, and its text reads on it at 4.5:1, whether its list has focus or not.
 void DesktopTest::chosenBaseStandsOut() {
-  QFETCH(QString, style);
-  if (!Installed(style)) QSKIP("the style is not installed");
-  QFETCH(bool, ownPalette);
-  const QPalette gnome_dark = GnomeDarkPalette();
-  Open(style, ownPalette ? nullptr : &gnome_dark);
-  if (QTest::currentTestFailed()) return;
+  if (!OpenDesktopsRow()) return;
   MainForm& form = *form_;
   QListWidget* list = form.List1(0).widget();
   list->setFocus();
@@ -570,13 +571,11 @@ void DesktopTest::negativeValuesAreDrawnWhole_data() { DesktopsTable(); }
 void DesktopTest::negativeValuesAreDrawnWhole() {
   QFETCH(QString, style);
   if (!Installed(style)) QSKIP("the style is not installed");
-  QFETCH(bool, ownPalette);
+  // Measured before the row's window opens, in a Fusion window of its own.
   const QList<QString> longest = FusionLongestNegatives();
   QCOMPARE(longest.size(), 4);
   QVERIFY2(!longest.contains(QString()), "Fusion draws no negative value whole");
-  const QPalette gnome_dark = GnomeDarkPalette();
-  Open(style, ownPalette ? nullptr : &gnome_dark);
-  if (QTest::currentTestFailed()) return;
+  if (!OpenDesktopsRow()) return;
   MainForm& form = *form_;
   QWidget* elsewhere = form.Text1(0).widget();
 
