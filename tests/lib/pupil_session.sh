@@ -107,6 +107,12 @@ no_report() { ! find_report; }
 
 compute() { click 'Command1(0)'; }
 
+# expect_exponent EXPONENT WHAT: the result's exponent read back; WHAT names what was computed.
+expect_exponent() {
+  read_box 'Text2(3)'
+  [[ "$box" == "$1" ]] || fail "$2 gave 2^$box"
+}
+
 # The session's steps; a new step is a function here and a line in pupil_session.
 
 # 8^2 * 16^3 = 2^18.
@@ -118,8 +124,7 @@ step_compute_a_product() {
   compute
   read_box 'Text2(2)'
   [[ "$box" == "2" ]] || fail "the result's base reads '$box', not 2"
-  read_box 'Text2(3)'
-  [[ "$box" == "18" ]] || fail "8^2 * 16^3 gave 2^$box"
+  expect_exponent 18 "8^2 * 16^3"
 }
 
 top_level_windows() { xdotool search --onlyvisible --maxdepth 1 --class '' 2>/dev/null | wc -l; }
@@ -166,8 +171,7 @@ step_overflow_is_reported() {
 step_compute_after_the_overflow() {
   replace_text 'Text2(0)' -3
   compute
-  read_box 'Text2(3)'
-  [[ "$box" == "3" ]] || fail "8^-3 * 16^3 gave 2^$box"
+  expect_exponent 3 "8^-3 * 16^3"
 }
 
 # Return and the keypad's Enter press the button that has focus, each button with each key.
@@ -181,20 +185,16 @@ step_enter_presses_the_focused_button() {
   [[ "$enter_on_buttons" == yes ]] || return 0
   replace_text 'Text2(0)' 5
   press_key_on 'Command1(0)' Return
-  read_box 'Text2(3)'
-  [[ "$box" == "27" ]] || fail "Return on Изчисли: 8^5 * 16^3 gave 2^$box"
+  expect_exponent 27 "Return on Изчисли: 8^5 * 16^3"
   press_key_on 'Command1(1)' Return
   press_key_on 'Command1(0)' KP_Enter
-  read_box 'Text2(3)'
-  [[ "$box" == "0" ]] || fail "Return on Изчисти, then keypad Enter on Изчисли gave 2^$box"
+  expect_exponent 0 "Return on Изчисти, then keypad Enter on Изчисли"
   replace_text 'Text2(0)' 7
   press_key_on 'Command1(0)' Return
-  read_box 'Text2(3)'
-  [[ "$box" == "7" ]] || fail "Return on Изчисли: 2^7 * 2^0 gave 2^$box"
+  expect_exponent 7 "Return on Изчисли: 2^7 * 2^0"
   press_key_on 'Command1(1)' KP_Enter
   press_key_on 'Command1(0)' Return
-  read_box 'Text2(3)'
-  [[ "$box" == "0" ]] || fail "keypad Enter on Изчисти, then Return on Изчисли gave 2^$box"
+  expect_exponent 0 "keypad Enter on Изчисти, then Return on Изчисли"
 }
 
 pupil_session() {
