@@ -83,9 +83,11 @@ def wait_for(condition, timeout, what):
 class Display:
     def __init__(self):
         read_end, write_end = os.pipe()
+        # -noreset: the server would reset as the last client leaves, and refuse the next
+        # test's program if it connected meanwhile.
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+             "tcp", "-noreset"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()

@@ -28,9 +28,12 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# -displayfd picks a free display and tells its number once the server is ready.
+# -displayfd picks a free display and tells its number once the server is ready. -noreset: by
+# default the server resets as its last client leaves, and a program connecting during the
+# reset, between two tests, is refused ("could not connect to display").
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"

@@ -37,7 +37,8 @@ wait_long() { wait_for -t 60 "$@"; }
 x86_64-w64-mingw32-gcc -municode -mconsole -O2 -o "$work/window_text.exe" "$here/window_text.c" ||
   fail "window_text.c did not build"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 wait_long test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
