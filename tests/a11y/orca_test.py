@@ -6,9 +6,9 @@ accessibility running; Orca then starts the accessibility bus itself, as a pupil
 when the reader is switched on. Orca runs with speech enabled but no speech synthesiser, so it
 logs every utterance ("SPEECH OUTPUT: '...'") and says nothing aloud.
 
-Each test is one scenario on a window of its own, under the one Orca. What is checked is what a
-pupil needs to hear: a control's name, the chosen base, a value whole, an announcement. Orca's
-own words around them (role names, item counts) differ from release to release and from
+Each test is one scenario on a window of its own, under an Orca of its own. What is checked is
+what a pupil needs to hear: a control's name, the chosen base, a value whole, an announcement.
+Orca's own words around them (role names, item counts) differ from release to release and from
 language to language, and are not checked.
 """
 
@@ -52,8 +52,15 @@ def has_phrase(utterance, phrase):
     return re.search(r"(?<![\w.,-])%s(?![\w]|[.,]\w)" % re.escape(phrase), utterance) is not None
 
 
+# What Orca logs as it enters its event loop, once it has registered its listeners (Orca 43,
+# Orca 48).
+LISTENING = re.compile(r"ORCA: Starting (ATSPI registry|Atspi main event loop)")
+
+
 class Orca:
-    def __init__(self, folder):
+    def __init__(self, folder, name):
+        """name: what the kept debug log (ORCA_TEST_LOG) heads this Orca's part with."""
+        self._name = name
         preferences = os.path.join(folder, "orca-preferences")
         os.makedirs(preferences, exist_ok=True)
         with open(os.path.join(preferences, "orca-customizations.py"), "w") as file:
@@ -66,13 +73,22 @@ class Orca:
         self._lock = threading.Lock()
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
-        self.process = subprocess.Popen(
-            ["orca", "--user-prefs", preferences, "--debug-file", os.ttyname(self._slave)],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # What Orca prints is read only when it exits, to say why (Orca refuses to start while
+        # another of the same user runs anywhere on the machine, and says so on standard output).
+        self._output = os.path.join(folder, "orca-output.txt")
+        with open(self._output, "wb") as output:
+            self.process = subprocess.Popen(
+                ["orca", "--user-prefs", preferences, "--debug-file", os.ttyname(self._slave)],
+                stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
         self.mark()
-        # Orca greets the user once it listens ("Screen reader on", in the user's language),
-        # whatever its release: the first thing it says is the sign that it has started.
-        self.wait_for_line(SPEECH.search, 60, "Orca to start")
+        # Orca greets the user ("Screen reader on") before it looks for the active window and
+        # registers its listeners. Until it listens, a key would go unheard; and Orca 43 exits
+        # on an error if the window it is reading at start-up closes meanwhile.
+        try:
+            self.wait_for_line(LISTENING.search, 60, "Orca to start listening")
+        except BaseException:
+            self.close()
+            raise
 
     def _read(self):
         pending = b""
@@ -95,7 +111,8 @@ class Orca:
 
     def wait_for_line(self, predicate, timeout, what):
         def found():
-            check(self.process.poll() is None, "Orca exited with %s" % self.process.returncode)
+            check(self.process.poll() is None, "Orca exited with %s: %s"
+                  % (self.process.returncode, self.output()[-2000:]))
             with self._lock:
                 for line in self._lines[self._from:]:
                     if predicate(line):
@@ -128,19 +145,30 @@ class Orca:
                           lambda utterance: has_phrase(utterance.replace(name, " "), value),
                           timeout)
 
+    def wait_to_take_up(self, event_type, timeout=20):
+        """Waits until Orca has begun to handle an event of the type since the mark."""
+        # "PROCESS OBJECT EVENT object:..." (Orca 43), "START PRIORITY-4 OBJECT EVENT OBJECT:..."
+        # (Orca 48).
+        taken_up = re.compile(r"OBJECT EVENT %s\b" % re.escape(event_type), re.IGNORECASE)
+        self.wait_for_line(taken_up.search, timeout, "Orca to take up %s" % event_type)
+
     def heard(self):
         """What Orca said since the mark, without its echo of the keys pressed."""
         return [text for text in self.spoken() if text.strip().lower() not in KEY_ECHOES]
+
+    def output(self):
+        with open(self._output, encoding="utf-8", errors="replace") as file:
+            return file.read()
 
     def lines(self):
         with self._lock:
             return list(self._lines)
 
     def close(self):
-        # ORCA_TEST_LOG=FILE keeps Orca's whole debug log, to see what it was told.
+        # ORCA_TEST_LOG=FILE keeps each Orca's whole debug log, to see what it was told.
         if os.environ.get("ORCA_TEST_LOG"):
-            with open(os.environ["ORCA_TEST_LOG"], "w", encoding="utf-8") as file:
-                file.write("\n".join(self.lines()) + "\n")
+            with open(os.environ["ORCA_TEST_LOG"], "a", encoding="utf-8") as file:
+                file.write("===== %s\n" % self._name + "\n".join(self.lines()) + "\n")
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -153,37 +181,34 @@ class Orca:
 
 
 class OrcaTest(unittest.TestCase):
-    """One Orca for all the scenarios; it starts after the first program, as a reader switched
-    on at a desktop where the program is already open."""
+    """Each scenario has an Orca of its own, which sees no program close before its own. Orca 48
+    keeps the objects it found dead by their Python hash, that is by address; a new object given
+    a dead one's memory is taken for dead and its events dropped, so a program closed under a
+    running Orca would leave later scenarios deaf now and then."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.first_program = Program(Session.program_path)
-        try:
-            cls.orca = Orca(os.environ["HOME"])
-        except BaseException:
-            cls.first_program.close()
-            raise
+    def setUp(self):
+        self.orca = None
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.orca.close()
-        cls.first_program.close()
+    def start_orca(self):
+        self.orca = Orca(os.environ["HOME"], self.id())
+        self.addCleanup(self.orca.close)
 
-    def open_window(self, program=None):
-        """A program's window brought to the front, as Orca announces it: the focus is in the
+    def open_window(self, errors_to=None):
+        """Orca, then the program, its window brought to the front."""
+        self.start_orca()
+        program = Program(Session.program_path, errors_to=errors_to)
+        self.addCleanup(program.close)
+        self.bring_to_front(program)
+        return program
+
+    def bring_to_front(self, program):
+        """The window brought to the front, as Orca announces it: the focus is in the
         assignment."""
-        if program is None:
-            # Orca 43 stays silent for a second window of the program while the first is open.
-            self.first_program.close()
-            program = Program(Session.program_path)
-            self.addCleanup(program.close)
         # A program that Orca did not see join the bus would go unheard.
         wait_for(lambda: application(program.pid), 20, "the program on the accessibility bus")
         self.orca.mark()
         program.focus_window()
         self.orca.wait_to_say("Задание")
-        return program
 
     def key(self, program, *keys):
         """Presses keys; what Orca says after them is what the next waits look at."""
@@ -219,6 +244,11 @@ class OrcaTest(unittest.TestCase):
         # Typing over the selected value: the digit's echo, then the next control's name with
         # nothing of the selection between them.
         self.key(program, "2")
+        # The pupil's next key comes once Orca has taken the typing in. Orca 48 handles a text
+        # change only after any change of focus that reaches it first, and then no longer knows
+        # the removal for typing's: a Tab pressed faster than that would give "Selection
+        # deleted" on the way back.
+        self.orca.wait_to_take_up("object:text-changed:delete")
         program.key("Tab")
         self.assertHeardFirst("Основа 2")
         # The value the reader is given is the one typed.
@@ -232,7 +262,11 @@ class OrcaTest(unittest.TestCase):
         self.assertHeardFirst("Основа 2")
 
     def test_a_reader_started_later_hears_the_window(self):
-        self.open_window(self.first_program)
+        # A reader switched on at a desktop where the program is already open.
+        program = Program(Session.program_path)
+        self.addCleanup(program.close)
+        self.start_orca()
+        self.bring_to_front(program)
 
     def test_entering_a_list_names_its_chosen_base(self):
         program = self.open_window()
@@ -269,11 +303,8 @@ class OrcaTest(unittest.TestCase):
         self.orca.wait_to_say("Въведените данни и резултатите са изтрити")
 
     def test_the_overflow_report_is_spoken_and_the_window_goes_on(self):
-        self.first_program.close()
-        program = Program(Session.program_path,
-                          errors_to=os.path.join(os.environ["HOME"], "overflow-errors.txt"))
-        self.addCleanup(program.close)
-        self.open_window(program)
+        program = self.open_window(
+            errors_to=os.path.join(os.environ["HOME"], "overflow-errors.txt"))
         self.tab_through(program, "Tab", "Основа 1", "Степенен показател 1")
         program.key("ctrl+a", *"99999")
         self.tab_through(program, "Tab", "Основа 2", "Степенен показател 2", "Основа на резултата",
@@ -296,7 +327,8 @@ class OrcaTest(unittest.TestCase):
 
 
 def load_tests(loader, tests, pattern):
-    """The scenario on the program that was there before Orca comes first."""
+    """The scenario on the program that was there before Orca comes first, while the session's
+    accessibility bus has not started yet."""
     names = loader.getTestCaseNames(OrcaTest)
     first = "test_a_reader_started_later_hears_the_window"
     return unittest.TestSuite(OrcaTest(name) for name in [first] + [n for n in names if n != first])
