@@ -20,8 +20,7 @@ import threading
 import tty
 import unittest
 
-from desktop_session import (Failure, Program, Session, application, check, main, pump,
-                             wait_for)
+from desktop_session import Failure, Program, Session, application, main, pump, wait_for
 
 # Speech stays on, so that messages are logged too, but no synthesiser can be found.
 CUSTOMIZATIONS = """
@@ -111,8 +110,9 @@ class Orca:
 
     def wait_for_line(self, predicate, timeout, what):
         def found():
-            check(self.process.poll() is None, "Orca exited with %s: %s"
-                  % (self.process.returncode, self.output()[-2000:]))
+            if self.process.poll() is not None:
+                raise Failure("Orca exited with %s: %s"
+                              % (self.process.returncode, self.output()[-2000:]))
             with self._lock:
                 for line in self._lines[self._from:]:
                     if predicate(line):
@@ -185,9 +185,6 @@ class OrcaTest(unittest.TestCase):
     keeps the objects it found dead by their Python hash, that is by address; a new object given
     a dead one's memory is taken for dead and its events dropped, so a program closed under a
     running Orca would leave later scenarios deaf now and then."""
-
-    def setUp(self):
-        self.orca = None
 
     def start_orca(self):
         self.orca = Orca(os.environ["HOME"], self.id())

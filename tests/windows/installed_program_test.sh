@@ -16,20 +16,15 @@ set -uo pipefail
 
 setup="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/x11_session.sh"
 source "$here/wine_prefix.sh"
 require_tools wine wineboot wineserver Xvfb xdotool x86_64-w64-mingw32-gcc
 
-work="$(mktemp -d)"
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
+stop_wine() {
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
+cleanup_steps+=(stop_wine)
 # A first start in a new prefix is slow: every wait here is up to 60 s.
 wait_long() { wait_for -t 60 "$@"; }
 
@@ -37,13 +32,9 @@ wait_long() { wait_for -t 60 "$@"; }
 x86_64-w64-mingw32-gcc -municode -mconsole -O2 -o "$work/window_text.exe" "$here/window_text.c" ||
   fail "window_text.c did not build"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_long test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C.UTF-8
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb
+export HOME="$work/home" LC_ALL=C.UTF-8
+mkdir -p "$HOME"
 
 use_wine_prefix "$work/prefix"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
