@@ -47,6 +47,14 @@ QPointer<QObject> focus_told;
 // The box whose text changed last, until its selection is next reported.
 QPointer<QObject> edited;
 
+// Hands an event to Qt's bridge. Qt passes an event to its platform bridge only while no
+// update handler is installed, so the program's handler steps aside for the moment.
+void DeliverToBridge(QAccessibleEvent* event) {
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&CorrectEvent);
+}
+
 void Deliver(QAccessibleEvent* event) {
   if (previous_handler) {
     previous_handler(event);
@@ -54,7 +62,7 @@ void Deliver(QAccessibleEvent* event) {
   }
   if (SendPropertyChange(event)) return;
   if (event->type() == QAccessible::Focus) focus_told = event->object();
-  DeliverToBridge(event, &CorrectEvent);
+  DeliverToBridge(event);
 }
 
 bool IsTextEvent(QAccessible::Event type) {
@@ -213,7 +221,7 @@ void InstallAccessibility() {
   QuietBridgeWarnings();
 }
 
-void JoinAccessibilityBusWhenAvailable() { JoinWhenAReaderAppears(); }
+void JoinAccessibilityBusWhenAvailable() { JoinWhenAScreenReaderAppears(); }
 
 void Announce(const QString& text) {
   QWidget* focus = QApplication::focusWidget();

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "qt_faults.h"
+#include "qt_fault_fences.h"
 
 class QListWidget;
 

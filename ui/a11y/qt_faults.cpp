@@ -5,7 +5,8 @@
 
 #include "accessible_list.h"
 
-// The program stands in front of Qt on the bus for as long as one of these faults is there.
+// The program takes the bus requests for its objects before Qt's handler does, for as long as
+// one of these faults is there.
 #define POWER_PRODUCT_CORRECTS_BUS \
   (POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS || POWER_PRODUCT_QT_LACKS_SELECTION)
 
@@ -33,14 +34,14 @@ namespace ui {
 
 namespace {
 
-#if POWER_PRODUCT_QT_MISSES_LATE_READER
+#if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER
 // Qt's bridge keeps its watch of the accessibility switch in an object of its own, which the
 // program learns of as the object takes its first child, and asks to look at the switch again
 // whenever the desktop says it changed. It goes by the names that object has in Qt 6.4 (its
 // class and its slot serviceRegistered()); where they differ it does nothing.
-class LateReaderWatch : public QObject {
+class LateScreenReaderWatch : public QObject {
  public:
-  LateReaderWatch() {
+  LateScreenReaderWatch() {
     look_again_.setSingleShot(true);
     look_again_.setInterval(0);
     QObject::connect(&look_again_, &QTimer::timeout, this, [this] {
@@ -59,7 +60,7 @@ class LateReaderWatch : public QObject {
                static_cast<QWidget*>(watched)->isWindow()) {
       // Nothing of this may delay the first frame.
       qApp->removeEventFilter(this);
-      QTimer::singleShot(0, this, &LateReaderWatch::Watch);
+      QTimer::singleShot(0, this, &LateScreenReaderWatch::Watch);
     }
     return false;
   }
@@ -178,7 +179,8 @@ bool AnswerSelection(AccessibleList* list, const QDBusMessage& message,
 #endif
 
 #if POWER_PRODUCT_CORRECTS_BUS
-// Stands in front of Qt's own handler of the program's objects on the bus.
+// The handler of the program's objects on the bus: answers what Qt's own handler gets wrong
+// and passes every other request on to it.
 class BusCorrection : public QDBusVirtualObject {
  public:
   BusCorrection(QDBusVirtualObject* qt_adaptor, QObject* parent)
@@ -224,7 +226,7 @@ class BusCorrection : public QDBusVirtualObject {
 
 QPointer<BusCorrection> correction;
 
-void StandInFrontOfQt() {
+void HandleBusRequestsBeforeQt() {
   QDBusConnection bus(kConnection);
   if (!bus.isConnected()) return;
   QObject* registered = bus.objectRegisteredAt(kObjects);
@@ -243,18 +245,18 @@ void StandInFrontOfQt() {
 class ActivationWatcher : public QAccessible::ActivationObserver {
  public:
   void accessibilityActiveChanged(bool active) override {
-    if (active) QMetaObject::invokeMethod(qApp, &StandInFrontOfQt, Qt::QueuedConnection);
+    if (active) QMetaObject::invokeMethod(qApp, &HandleBusRequestsBeforeQt, Qt::QueuedConnection);
   }
 };
 
 #endif
 }  // namespace
 
-void JoinWhenAReaderAppears() {
-#if POWER_PRODUCT_QT_MISSES_LATE_READER
-  static LateReaderWatch* watch = nullptr;
+void JoinWhenAScreenReaderAppears() {
+#if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER
+  static LateScreenReaderWatch* watch = nullptr;
   if (watch || !qApp) return;
-  watch = new LateReaderWatch;
+  watch = new LateScreenReaderWatch;
   watch->setParent(qApp);
   qApp->installEventFilter(watch);
 #endif
@@ -265,13 +267,13 @@ void CorrectBusRequests() {
   static ActivationWatcher watcher;
   QAccessible::installActivationObserver(&watcher);
   if (QAccessible::isActive() && qApp) {
-    QMetaObject::invokeMethod(qApp, &StandInFrontOfQt, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, &HandleBusRequestsBeforeQt, Qt::QueuedConnection);
   }
 #endif
 }
 
 void QuietBridgeWarnings() {
-#if POWER_PRODUCT_QT_WARNS_OF_READER_REQUESTS
+#if POWER_PRODUCT_QT_WARNS_OF_SCREEN_READER_REQUESTS
   // Rules set here give way to the environment's, which Qt reads after them.
   QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
 #endif
@@ -302,7 +304,7 @@ bool SendPropertyChange(QAccessibleEvent* event) {
 
 #else
 
-void JoinWhenAReaderAppears() {}
+void JoinWhenAScreenReaderAppears() {}
 
 void QuietBridgeWarnings() {}
 
@@ -311,11 +313,5 @@ void CorrectBusRequests() {}
 bool SendPropertyChange(QAccessibleEvent*) { return false; }
 
 #endif
-
-void DeliverToBridge(QAccessibleEvent* event, void (*handler)(QAccessibleEvent*)) {
-  QAccessible::installUpdateHandler(nullptr);
-  QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(handler);
-}
 
 }  // namespace ui

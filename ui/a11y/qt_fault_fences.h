@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+
+// The register of Qt's accessibility faults that the program works around, so that raising the
+// minimum Qt is a list to go through. Two Qt releases are measured, 6.4.2 (Debian 12) and 6.8.2
+// (Debian 13). A fence says from which Qt on the workaround is left out, and each says how its
+// version was chosen, as no release between those two was measured. Each fault names the test
+// that shows it.
+//
+// Faults with a fence:
+//
+// Qt 6.4's bridge reads the desktop's accessibility switch only when the accessibility bus
+// appears: a screen reader switched on later, with the bus already running, never hears the
+// program. Qt 6.8.2 watches the switch (measured); 6.5 to 6.7 were not measured.
+// Shown by atspi_test.py, JoiningLate.test_accessibility_switched_on_after_the_program.
+#define POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
+// Qt 6.4 answers window-relative extents with the right corner but a size grown by the
+// window's position on the screen. Right in Qt 6.8.2 (measured); 6.5 to 6.7 were not measured.
+// Shown by atspi_test.py, Tree.test_extents_follow_the_layout (the window away from the
+// screen's corner).
+#define POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
+// Qt 6.4 sends a changed name or description with an object reference in place of the new
+// text, which a screen reader (Orca 43) cannot present. Right in Qt 6.8.2 (measured), where
+// the announcement below replaces the description anyway.
+// Shown by atspi_test.py, Focus.test_the_result_is_announced_after_compute, and by
+// orca_test.py, test_the_result_is_announced.
+#define POWER_PRODUCT_QT_SENDS_PROPERTY_WITHOUT_TEXT (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
+// Before Qt 6.5 there is no selection interface, so the bridge offers a list no AT-SPI
+// Selection. Fenced at the release that brought QAccessibleSelectionInterface and the
+// bridge's Selection for it (Qt 6.5's documentation: "Since: Qt 6.5"); 6.5 itself was never
+// measured, 6.8.2 was.
+// Shown by atspi_test.py,
+// Choosing.test_bases_chosen_through_selection_and_an_action_give_2_to_the_18.
+#define POWER_PRODUCT_QT_LACKS_SELECTION (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
+// Before Qt 6.8 there is no announcement event: a screen reader is told through the focused
+// control's description instead. Fenced at the release that brought
+// QAccessibleAnnouncementEvent ("Since: Qt 6.8"), measured on 6.8.2.
+// Shown by accessibility_test.cpp, clicksAreAnnounced, and atspi_test.py,
+// Focus.test_the_result_is_announced_after_compute.
+#define POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
+//
+// A fault that came with a newer Qt, so its fence runs the other way: from the first release
+// measured with it on, with no Qt yet that is free of it.
+//
+// From Qt 6.8 (measured on 6.8.2; 6.5 to 6.7 not measured) the bridge warns on standard error
+// of what a screen reader asks and it cannot handle, once for each: a subscription to
+// window:destroy, which it does not know (Orca 48 makes one for every script it starts), a
+// question about an object already gone, and a text event of its own for an interface not yet
+// valid (a message box setting its texts). None of it is the program's to mend, and none
+// tells a pupil anything.
+// Shown by orca_test.py, test_the_overflow_report_is_spoken_and_the_window_goes_on.
+#define POWER_PRODUCT_QT_WARNS_OF_SCREEN_READER_REQUESTS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+//
+// Faults still seen on Qt 6.8.2, so without a fence, answered by the program's own interfaces:
+// - a plain top-level widget is a "filler" to a screen reader, not a frame (accessible_window);
+//   shown by accessibility_test.cpp, windowIsAFrameOfTheShownControls, and atspi_test.py,
+//   Tree.test_window_is_a_frame_named_by_its_caption;
+// - a control never shown is still in the tree and its events reach the screen reader
+//   (accessible_window, and the event correction in accessibility.cpp); shown by
+//   atspi_test.py, Tree.test_never_shown_box_is_not_exposed;
+// - a line edit reports an empty attribute run at every offset, so a screen reader splits "18"
+//   into "1" and "8" (accessible_text_box); shown by accessibility_test.cpp,
+//   boxValueIsOneAttributeRun, and atspi_test.py, Editing.test_a_value_is_one_attribute_run;
+// - EditableText rewrites a read-only box (accessible_text_box); shown by
+//   accessibility_test.cpp, readOnlyBoxesRefuseEveryEdit, and atspi_test.py,
+//   Editing.test_read_only_boxes_refuse_edits;
+// - a list's current item claims the focus wherever the keyboard focus is, and code changing
+//   the current item moves the screen reader's focus (accessible_list, the event correction);
+//   shown by accessibility_test.cpp, onlyTheKeyboardFocusIsFocused and
+//   focusEnteringAListGoesToItsBase, and atspi_test.py,
+//   Focus.test_focus_entering_a_list_goes_to_its_chosen_base;
+// - a box's selection changes are sent before its focus and after it has lost it, and a screen
+//   reader speaks them as news (the event correction); shown by orca_test.py,
+//   test_each_box_is_heard_once_and_no_selection_news.
