@@ -8,6 +8,7 @@ differ between at-spi2-core releases), states, values and extents against
 tests/data/window_layout.tsv, where the focus is, and what a reader is told.
 """
 
+import os
 import sys
 import unittest
 
@@ -27,6 +28,8 @@ APHORISM_START = "Неприятното в това"
 WINDOW_AT = (120, 70)
 READ_ONLY_BOXES = ("Основа на резултата", "Степенен показател на резултата", "Задание")
 COMPUTE, CLEAR = "Изчисли", "Изчисти"
+# The program's own messages about what it does for screen readers, as Qt writes them.
+PROGRAM_CATEGORY = "power-product.accessibility: "
 
 
 def as_tuple(rect):
@@ -128,25 +131,41 @@ class ProgramTest(unittest.TestCase):
 
 
 class JoiningLate(unittest.TestCase):
-    """A reader that comes up after the program, both ways a desktop brings it up. First of all
-    tests: the first needs a session whose accessibility bus has not started yet."""
+    """A screen reader that comes up after the program, both ways a desktop brings it up. First
+    of all tests: the first needs a session whose accessibility bus has not started yet. The
+    program finds Qt's own parts by their names for this, and says on standard error when it
+    cannot."""
+
+    def start_program(self, name):
+        program = Program(Session.program_path,
+                          errors_to=os.path.join(os.environ["HOME"], name + "-errors.txt"))
+        self.addCleanup(program.close)
+        return program
+
+    def assertFoundQtsParts(self, program):
+        pump(0.5)
+        warnings = [line for line in program.errors().splitlines()
+                    if line.startswith(PROGRAM_CATEGORY)]
+        self.assertEqual(warnings, [], "the program's warnings")
 
     def test_bus_started_after_the_program(self):
         self.assertFalse(bus_is_running(), "the accessibility bus was running already")
-        program = Program(Session.program_path)
-        self.addCleanup(program.close)
+        program = self.start_program("bus-later")
         Atspi.get_desktop(0)
         a11y_status(True)
         wait_for(lambda: application(program.pid), 20,
                  "the program to join the accessibility bus started after it")
+        self.assertFoundQtsParts(program)
 
     def test_accessibility_switched_on_after_the_program(self):
         a11y_status(False)
-        program = Program(Session.program_path)
-        self.addCleanup(program.close)
+        program = self.start_program("switched-later")
+        # What the program's watch makes of switches before the one that brings a screen reader.
+        self.assertFoundQtsParts(program)
         a11y_status(True)
         wait_for(lambda: application(program.pid), 20,
                  "the program to join once accessibility was switched on after it started")
+        self.assertFoundQtsParts(program)
 
 
 class Tree(ProgramTest):

@@ -17,9 +17,12 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRect>
@@ -34,21 +37,23 @@ namespace ui {
 
 namespace {
 
+// The program's own messages about what it does for screen readers; QT_LOGGING_RULES switches
+// them ("power-product.accessibility.warning=false").
+#if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER || POWER_PRODUCT_CORRECTS_BUS
+Q_LOGGING_CATEGORY(lcAccessibility, "power-product.accessibility")
+#endif
+
 #if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER
 // Qt's bridge keeps its watch of the accessibility switch in an object of its own, which the
 // program learns of as the object takes its first child, and asks to look at the switch again
-// whenever the desktop says it changed. It goes by the names that object has in Qt 6.4 (its
-// class and its slot serviceRegistered()); where they differ it does nothing.
+// whenever the desktop says it was switched on. It goes by the names that object has in Qt 6.4
+// (its class and its slot serviceRegistered()); where they differ it warns and does nothing.
 class LateScreenReaderWatch : public QObject {
  public:
   LateScreenReaderWatch() {
     look_again_.setSingleShot(true);
     look_again_.setInterval(0);
-    QObject::connect(&look_again_, &QTimer::timeout, this, [this] {
-      if (qt_watch_ && !QAccessible::isActive()) {
-        QMetaObject::invokeMethod(qt_watch_, "serviceRegistered", Qt::DirectConnection);
-      }
-    });
+    QObject::connect(&look_again_, &QTimer::timeout, this, &LateScreenReaderWatch::AskTheSwitch);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -60,12 +65,52 @@ class LateScreenReaderWatch : public QObject {
                static_cast<QWidget*>(watched)->isWindow()) {
       // Nothing of this may delay the first frame.
       qApp->removeEventFilter(this);
+      if (!qt_watch_ && HasQtsLinuxBridge()) {
+        qCWarning(lcAccessibility,
+                  "Qt %s has no watch of the accessibility switch by the names of Qt 6.4 "
+                  "(DBusConnection::serviceRegistered()): a screen reader started after the "
+                  "program will not hear it",
+                  qVersion());
+      }
       QTimer::singleShot(0, this, &LateScreenReaderWatch::Watch);
     }
     return false;
   }
 
  private:
+  // Where Qt 6.4 makes its bridge with a watch of the accessibility switch: on X and Wayland,
+  // on a session bus, and unless the accessibility bus is named outright.
+  static bool HasQtsLinuxBridge() {
+    const QString platform = QGuiApplication::platformName();
+    return (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) &&
+           qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") &&
+           QDBusConnection::sessionBus().isConnected();
+  }
+
+  // Qt makes a new status interface and waits on the bus for its answer each time it is told
+  // to look at the switch, so the program reads the switch itself, without waiting, and tells
+  // Qt to look only when the switch is on.
+  void AskTheSwitch() {
+    if (!qt_watch_ || QAccessible::isActive()) return;
+    QDBusMessage get_all = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    get_all << QStringLiteral("org.a11y.Status");
+    auto* answer =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get_all), this);
+    QObject::connect(
+        answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+          call->deleteLater();
+          const QDBusPendingReply<QVariantMap> reply = *call;
+          if (reply.isError() || !qt_watch_ || QAccessible::isActive()) return;
+          const QVariantMap status = reply.value();
+          if (status.value(QStringLiteral("IsEnabled")).toBool() ||
+              status.value(QStringLiteral("ScreenReaderEnabled")).toBool()) {
+            QMetaObject::invokeMethod(qt_watch_, "serviceRegistered", Qt::DirectConnection);
+          }
+        });
+  }
+
   void Watch() {
     if (!qt_watch_) return;
     QDBusConnection session = QDBusConnection::sessionBus();
@@ -226,18 +271,26 @@ class BusCorrection : public QDBusVirtualObject {
 
 QPointer<BusCorrection> correction;
 
+// Goes by the names Qt 6.4's bridge registers the program with (its connection and its
+// handler's path); where they differ it warns and leaves the bus to Qt.
 void HandleBusRequestsBeforeQt() {
+  const auto leave_to_qt = [](const char* why) {
+    qCWarning(lcAccessibility,
+              "Qt %s: %s; window-relative extents and the lists' selection are left to Qt",
+              qVersion(), why);
+  };
   QDBusConnection bus(kConnection);
-  if (!bus.isConnected()) return;
+  if (!bus.isConnected()) return leave_to_qt("no accessibility bus connection named \"a11y\"");
   QObject* registered = bus.objectRegisteredAt(kObjects);
-  if (!registered || registered == correction) return;
+  if (registered && registered == correction) return;
   auto* qt_adaptor = qobject_cast<QDBusVirtualObject*>(registered);
-  if (!qt_adaptor) return;
+  if (!qt_adaptor) return leave_to_qt("no handler of the program's objects on the bus");
   bus.unregisterObject(kObjects);
   correction = new BusCorrection(qt_adaptor, qApp);
   if (!bus.registerVirtualObject(kObjects, correction, QDBusConnection::SubPath)) {
     delete correction;
     bus.registerVirtualObject(kObjects, qt_adaptor, QDBusConnection::SubPath);
+    leave_to_qt("the program's handler could not take the objects' path");
   }
 }
 
