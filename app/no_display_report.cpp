@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 #include "ui/description/program_texts.h"
 
@@ -19,7 +21,18 @@ struct HeldMessage {
 };
 
 QtMessageHandler previous_handler = nullptr;
+// The toolkit sends messages from threads of its own as it starts, so the list is kept under a
+// lock; a message that comes in after the list is gone goes straight on.
+std::mutex held_lock;
 QList<HeldMessage>* held = nullptr;
+
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (previous_handler) {
+    previous_handler(type, context, text);
+  } else {
+    qt_message_output(type, context, text);
+  }
+}
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
@@ -28,27 +41,37 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     // destructors of a half-made toolkit.
     std::_Exit(1);
   }
-  held->append({type, QByteArray(context.category), text});
+  {
+    const std::lock_guard<std::mutex> lock(held_lock);
+    if (held) {
+      held->append({type, QByteArray(context.category), text});
+      return;
+    }
+  }
+  PassOn(type, context, text);
 }
 
 }  // namespace
 
 NoDisplayReport::NoDisplayReport() {
-  held = new QList<HeldMessage>;
+  {
+    const std::lock_guard<std::mutex> lock(held_lock);
+    held = new QList<HeldMessage>;
+  }
   previous_handler = qInstallMessageHandler(Hold);
 }
 
 NoDisplayReport::~NoDisplayReport() {
-  qInstallMessageHandler(previous_handler);
-  for (const HeldMessage& message : *held) {
+  QList<HeldMessage>* messages = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(held_lock);
+    qInstallMessageHandler(previous_handler);
+    messages = std::exchange(held, nullptr);
+  }
+  for (const HeldMessage& message : *messages) {
     const QMessageLogContext context(
         nullptr, 0, nullptr, message.category.isEmpty() ? nullptr : message.category.constData());
-    if (previous_handler) {
-      previous_handler(message.type, context, message.text);
-    } else {
-      qt_message_output(message.type, context, message.text);
-    }
+    PassOn(message.type, context, message.text);
   }
-  delete held;
-  held = nullptr;
+  delete messages;
 }

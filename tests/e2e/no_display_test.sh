@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program where no window can be opened: no display at all, an X display that
 # nobody serves, a Wayland display that nobody serves. Each time it must print one line of its
-# own on standard error and exit with status 1, not abort.
+# own on standard error and exit with status 1, not abort. Where a window can be opened, the
+# toolkit's messages from its start must reach standard error.
 #
 #   no_display_test.sh PROGRAM
 set -uo pipefail
@@ -59,5 +60,18 @@ check() {
 check "no display"
 check "DISPLAY=:$free_display, no server" DISPLAY=":$free_display"
 check "Wayland display with no compositor" WAYLAND_DISPLAY=nobody-here QT_QPA_PLATFORM=wayland
+# The toolkit's own messages while it starts are held for the report above, and passed on as
+# soon as the toolkit has started: an administrator debugging a start still sees them. Here
+# they are Qt's report of the plugins it loads, the platform plugin's among them.
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
+  QT_DEBUG_PLUGINS=1 "$program" >/dev/null 2>"$work/started" </dev/null &
+started=$!
+wait_for grep -q 'platforms/libqoffscreen\.so' "$work/started"
+loaded=$?
+kill "$started" 2>/dev/null
+wait "$started" 2>/dev/null
+((loaded == 0)) || fail "the toolkit's messages from its start were not passed on:" \
+  "$(head -c 2000 "$work/started")"
+
 echo "PASS: with no display the program says so in one line and exits with status 1:"
 echo "      $(cat "$work/err")"
