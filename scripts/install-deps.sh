@@ -4,7 +4,7 @@
 #
 #   scripts/install-deps.sh run    build and open the window
 #   scripts/install-deps.sh test   build and run every test (adds Xvfb, xdotool, validators,
-#                                  Orca, ..., and the bg_BG.UTF-8 locale)
+#                                  Orca, ..., and the bg_BG.UTF-8 and de_DE.UTF-8 locales)
 #   scripts/install-deps.sh ci     the tests plus clang and libc++ for the clang, libc++ and
 #                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it,
 #                                  debootstrap for the Debian 13 root
@@ -83,16 +83,21 @@ if ((${#missing[@]} > 0)); then
   "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
 fi
 
-# The numeric reading is also tested under a locale with a decimal comma.
-has_comma_locale() { locale -a 2>/dev/null | grep -ix 'bg_BG\.utf-\?8' >/dev/null; }
-if [[ "$group" != run ]] && ! has_comma_locale; then
-  echo "Generating the bg_BG.UTF-8 locale"
-  if grep -q '^# *bg_BG.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    # Debian: locale-gen builds what /etc/locale.gen lists.
-    "${sudo[@]}" sed -i 's/^# *\(bg_BG.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    "${sudo[@]}" locale-gen
-  fi
-  # Ubuntu's locale-gen takes the locale's name.
-  has_comma_locale || "${sudo[@]}" locale-gen bg_BG.UTF-8 ||
-    echo "No bg_BG.UTF-8 locale: the comma-locale tests will report themselves skipped"
+# The numeric reading is also tested under a locale with a decimal comma (bg_BG), and the
+# window under a German one (de_DE).
+has_locale() { locale -a 2>/dev/null | grep -ix "${1%.UTF-8}\.utf-\?8" >/dev/null; }
+if [[ "$group" != run ]]; then
+  for wanted_locale in bg_BG.UTF-8 de_DE.UTF-8; do
+    has_locale "$wanted_locale" && continue
+    echo "Generating the $wanted_locale locale"
+    if grep -q "^# *$wanted_locale UTF-8" /etc/locale.gen 2>/dev/null; then
+      # Debian: locale-gen builds what /etc/locale.gen lists.
+      "${sudo[@]}" sed -i "s/^# *\($wanted_locale UTF-8\)/\1/" /etc/locale.gen
+      "${sudo[@]}" locale-gen
+    fi
+    # Ubuntu's locale-gen takes the locale's name.
+    has_locale "$wanted_locale" || "${sudo[@]}" locale-gen "$wanted_locale" ||
+      echo "No $wanted_locale locale: the tests that need it report themselves skipped or" \
+        "run in C"
+  done
 fi

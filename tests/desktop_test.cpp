@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -318,6 +319,21 @@ void DesktopTest::initTestCase() {
   qInfo("design face: %s, scale %s", qPrintable(family), qgetenv("QT_SCALE_FACTOR").constData());
   const QByteArray expected = qgetenv("POWER_PRODUCT_EXPECT_FACE");
   if (!expected.isEmpty()) QCOMPARE(family, QString::fromUtf8(expected));
+
+  // The toolkit sets the C library's locale from the environment as it starts; a locale that
+  // is not installed leaves it in C, and the run would not be the one it is named for.
+  const QByteArray asked = qgetenv("LC_ALL");
+  if (!asked.isEmpty()) {
+    const QByteArray in_use = std::setlocale(LC_ALL, nullptr);
+    qInfo("locale: %s, the C library's: %s", asked.constData(), in_use.constData());
+    if (in_use != asked) {
+      const QByteArray why = "the C library is in the locale " + in_use + ", not " + asked +
+                             " (scripts/install-deps.sh test generates it)";
+      // Where everything is installed that is a fault; elsewhere the run goes on as it can.
+      if (qgetenv("CI") == "true") QFAIL(why.constData());
+      qWarning("%s", why.constData());
+    }
+  }
 }
 
 void DesktopTest::cleanup() {

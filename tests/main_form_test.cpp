@@ -108,14 +108,30 @@ class MainFormTest : public QObject {
 
  private:
   std::unique_ptr<MainForm> form_;
+  QTimer unexpected_reports_;
 };
 
 void MainFormTest::init() {
+  // A report no test waits for would hold the test inside its own event loop until the test's
+  // time runs out; it fails the test at once instead, and is answered so that the test ends.
+  unexpected_reports_.callOnTimeout([] {
+    if (ReportWatcher::alive > 0) return;
+    QMessageBox* report = ReportWatcher::VisibleReport();
+    if (!report) return;
+    const QByteArray what = "an unexpected report: " + report->text().toUtf8();
+    report->accept();
+    QTest::qFail(what.constData(), __FILE__, __LINE__);
+  });
+  unexpected_reports_.start(50);
   form_ = std::make_unique<MainForm>();
   QVERIFY(ShowLoadedForm(*form_));
 }
 
-void MainFormTest::cleanup() { form_.reset(); }
+void MainFormTest::cleanup() {
+  form_.reset();
+  unexpected_reports_.stop();
+  unexpected_reports_.disconnect();
+}
 
 // What the description alone gives, before the load step selects and locks.
 void MainFormTest::designStateBeforeLoad() {

@@ -18,19 +18,18 @@ class ReportWatcher : public QObject {
 
   explicit ReportWatcher(Action act = [](QMessageBox* report) { report->accept(); })
       : act_(std::move(act)) {
+    ++alive;
     deadline_.setRemainingTime(5000);
     connect(&timer_, &QTimer::timeout, this, &ReportWatcher::Look);
     timer_.start(10);
   }
+  ~ReportWatcher() override { --alive; }
 
-  QString title;
-  QString text;
-  int seen = 0;
-  bool gave_up = false;
+  // How many watchers there are: a report that comes while there is none was not expected.
+  static inline int alive = 0;
 
- private:
+  // Any visible message box: the report need not be modal to the toolkit.
   static QMessageBox* VisibleReport() {
-    // Any visible message box: the report need not be modal to the toolkit.
     for (QWidget* window : QApplication::topLevelWidgets()) {
       if (window->isVisible() && qobject_cast<QMessageBox*>(window)) {
         return static_cast<QMessageBox*>(window);
@@ -39,6 +38,12 @@ class ReportWatcher : public QObject {
     return nullptr;
   }
 
+  QString title;
+  QString text;
+  int seen = 0;
+  bool gave_up = false;
+
+ private:
   void Look() {
     QMessageBox* report = VisibleReport();
     if (deadline_.hasExpired()) {
