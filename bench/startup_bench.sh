@@ -51,7 +51,8 @@ for _ in $(seq 100); do
   [[ -s "$work/display" ]] && break
   sleep 0.1
 done
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY AT_SPI_BUS_ADDRESS
 # Settings, caches and sockets of the benchmark's own, so that the accessibility switch is
 # off (its default) whatever the desktop it runs on says.

@@ -35,7 +35,6 @@ for arg in "$@"; do
   esac
 done
 
-triplet=x86_64-w64-mingw32
 toolchain="$source_root/cmake/mingw-w64-x86_64.cmake"
 cache="${POWER_PRODUCT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/power-product}"
 build_dir="${WINDOWS_BUILD_DIR:-build-windows}"

@@ -34,7 +34,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source_dir="$PWD"
-deps=test
+deps="test"
 as_root=no
 while (($# > 0)); do
   case "$1" in
@@ -81,6 +81,7 @@ fi
 # whichever way the sources are written: a machine that cannot reach deb.debian.org, or that
 # goes through a mirror or a caching proxy's address, makes the root from the same place.
 host_archive() {
+  # shellcheck disable=SC2016 # apt's own fields, not the shell's
   apt-get indextargets --format '$(TARGET_OF) $(LABEL) $(REPO_URI)' 2>/dev/null |
     awk -v label="$1" '$1 == "deb" && $2 == label && $3 ~ /^https?:/ {
         sub(/\/$/, "", $3); print $3; exit }'
@@ -123,7 +124,8 @@ cleanup() {
   [[ -z "$step_pid" ]] || kill "$step_pid" 2>/dev/null
   # What the command left running in the root (a bus, a server) would keep the mounts busy:
   # whatever carries this run's mark in its environment, and what its user still runs there.
-  for pid in $(ls /proc | grep -x '[0-9]*'); do
+  for pid in /proc/[0-9]*; do
+    pid="${pid#/proc/}"
     [[ "$(readlink "/proc/$pid/root" 2>/dev/null)" == "$root" ]] || continue
     if grep -qzx "DEBIAN13_ROOT_RUN=$run" "/proc/$pid/environ" 2>/dev/null ||
       [[ -n "${user_uid:-}" && "$(stat -c %u "/proc/$pid")" == "$user_uid" ]]; then
@@ -200,7 +202,7 @@ flock -u 8
 
 # A user for this source folder, with a uid no account of this machine or of the root has:
 # its Orca, bus and files meet no one else's.
-user="pp-$(basename "$source_dir" | tr -c 'a-zA-Z0-9\n' - | tr 'A-Z' 'a-z' | cut -c1-28)"
+user="pp-$(basename "$source_dir" | tr -c 'a-zA-Z0-9\n' - | tr '[:upper:]' '[:lower:]' | cut -c1-28)"
 if ! in_root getent passwd "$user" >/dev/null; then
   uid=20000
   while getent passwd "$uid" >/dev/null || in_root getent passwd "$uid" >/dev/null ||
@@ -216,6 +218,7 @@ work="$home/src"
 
 say "copying $source_dir to $work for $user"
 user_net=()
+# shellcheck disable=SC2016 # the inner shell's own arguments
 as_user() { "${user_net[@]}" chroot --userspec="$user_uid:$user_uid" --groups="$user_uid" "$root" env -i \
   PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/bash \
   LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
@@ -235,6 +238,7 @@ fi | as_user "$work" tar -x
 
 if [[ $as_root == yes ]]; then
   say "running as root: ${command[*]}"
+  # shellcheck disable=SC2016 # the inner shell's own arguments
   interruptible chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} JOBS="$jobs" \
     CMAKE_BUILD_PARALLEL_LEVEL="$jobs" DEBIAN13_ROOT_RUN="$run" bash -c 'cd "$1" && shift && exec "$@"' as_root \

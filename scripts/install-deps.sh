@@ -7,7 +7,7 @@
 #                                  Orca, ..., and the bg_BG.UTF-8 and de_DE.UTF-8 locales)
 #   scripts/install-deps.sh ci     the tests plus clang and libc++ for the clang, libc++ and
 #                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it,
-#                                  debootstrap for the Debian 13 root
+#                                  debootstrap for the Debian 13 root, and the lint tools
 #   scripts/install-deps.sh windows   Wine and the tools the Windows build's tests use
 set -euo pipefail
 
@@ -43,6 +43,8 @@ test_packages=(
 ci_packages=(
   "${test_packages[@]}"
   clang libclang-rt-dev libc++-dev libc++abi-dev
+  # scripts/lint.sh
+  clang-format shellcheck python3-pyflakes
   dpkg-dev lintian
   # The Debian 13 root the tests run in a second time.
   debootstrap

@@ -25,6 +25,7 @@ start_program
 wm_class="$(xprop -id "$window" WM_CLASS)"
 startup_class="$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")"
 [[ -n "$startup_class" ]] || fail "the desktop entry names no StartupWMClass"
+# shellcheck disable=SC2001 # a capture, which ${//} cannot make
 class="$(sed 's/.*= "[^"]*", "\([^"]*\)"$/\1/' <<<"$wm_class")"
 [[ "$class" == "$startup_class" ]] || fail "WM_CLASS $wm_class does not match StartupWMClass=$startup_class"
 

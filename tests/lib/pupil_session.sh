@@ -21,6 +21,7 @@
 # layout of its own, with no Cyrillic in it). Each of the two shows the toolkit's Bulgarian.
 # enter_on_buttons=no leaves out Return and the keypad's Enter on the buttons.
 
+# shellcheck disable=SC2154 # window and program_pid: set by x11_session.sh's start_program
 source "$(dirname "${BASH_SOURCE[0]}")/window_layout.sh"
 
 click_pause="${click_pause:-}"
@@ -67,7 +68,8 @@ copy_from_window() {
 # copy_with_key WINDOW KEY: as copy_from_window, with another key that copies.
 copy_with_key() {
   copies=$((copies + 1))
-  local marker="marker $$ $copies $(date +%s%N)" marker_pid
+  local marker marker_pid
+  marker="marker $$ $copies $(date +%s%N)"
   printf '%s' "$marker" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
   marker_pid=$!
   extra_pids+=("$marker_pid")

@@ -10,6 +10,7 @@
 # functions named in cleanup_steps (for what is not stopped by a PID). Set program and caption
 # first; start_program also takes a program that is a command with arguments, program=(...).
 
+# shellcheck disable=SC2154 # program and caption: set by the script that sources this
 work="$(mktemp -d)"
 xvfb_pid=""
 program_pid=""
@@ -36,7 +37,8 @@ start_xvfb() {
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
   mkdir -m 700 "$work/runtime"
   export XDG_RUNTIME_DIR="$work/runtime"
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -58,6 +60,7 @@ start_program() {
   wait_for -t "${window_timeout:-10}" find_window || fail "no window appeared: $(cat "$program_log")"
 }
 
+# shellcheck disable=SC2034 # status: for the script that sources this
 wait_for_end() {
   status="still running"
   program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }

@@ -22,9 +22,9 @@ prefix="$scratch/install"
 source "$(dirname "$0")/../lib/common.sh"
 
 (umask 0002 && cmake --install "$build_dir" --prefix "$prefix" >/dev/null)
-wrong_modes="$(cd "$prefix" && find . -mindepth 1 \( -type d ! -perm 0755 \) -o \
-  \( -type f ! -path ./bin/power-product ! -perm 0644 \) -o \( -path ./bin/power-product ! -perm 0755 \) |
-  xargs -r stat -c '%a %n')"
+wrong_modes="$(cd "$prefix" && find . -mindepth 1 \( \( -type d ! -perm 0755 \) -o \
+  \( -type f ! -path ./bin/power-product ! -perm 0644 \) -o \( -path ./bin/power-product ! -perm 0755 \) \) \
+  -exec stat -c '%a %n' {} +)"
 [[ -z "$wrong_modes" ]] || fail "modes that follow the umask: $wrong_modes"
 
 mapfile -t expected < <("$(dirname "$0")/installed_files.sh" "$app_id")

@@ -69,6 +69,7 @@ for plugin in 'platforms\qwindows.dll' "styles\\$style"; do
   grep -qixF "$folder_windows\\$plugin" <<<"$loaded" ||
     fail "$plugin was not loaded from the program's folder: $(grep -iF "$plugin" <<<"$loaded")"
 done
+# shellcheck disable=SC1003 # Windows folders' backslashes, not an escaped quote
 foreign="$(grep -viE '^(C:\\Program Files\\power-product|C:\\windows)\\' <<<"$loaded")"
 [[ -z "$foreign" ]] || fail "loaded from outside the program's folder and Windows: $foreign"
 

@@ -19,7 +19,8 @@ make_wine_prefix || {
   echo "FAIL: could not make the Wine prefix $WINEPREFIX"
   exit 1
 }
-export WINEPATH="$(mingw_runtime_winepath)${WINEPATH:+;$WINEPATH}"
+WINEPATH="$(mingw_runtime_winepath)${WINEPATH:+;$WINEPATH}"
+export WINEPATH
 
 wine "$program" "$@"
 status=$?
