@@ -25,7 +25,7 @@
 // Before any widget: what every widget takes when it is made.
 //   The watch for a screen reader that comes up later: it learns of Qt's accessibility bridge
 //   as the bridge is made, with the first widget, and keeps the program off the bus until a
-//   reader is there, so that the first frame comes as early as a plain window's.
+//   screen reader is there, so that the first frame comes as early as a plain window's.
 //   The program's name and desktop file name: the window's X class (WM_CLASS) and its Wayland
 //   app id are taken from them when the window is made.
 //   The design font, as the application's: line edits lay their text out in the font they

@@ -12,8 +12,8 @@
 // exponent, blanks between any two characters, what follows the number) and write each both
 // as a pupil might type it and plainly. The plain form is read by the C library's strtod, the
 // exponent sum is rounded by nearbyint, and the reading and the calculation must agree with
-// them value for value. The program's own reader and rounding are not used for the expected
-// values. One input in eight instead writes one number in hexadecimal and in octal, which
+// them value for value. The program's own numeric reading and rounding are not used for the
+// expected values. One input in eight instead writes one number in hexadecimal and in octal, which
 // must read alike.
 //
 // Anything else escaping, or a disagreement, ends the run as a crash.

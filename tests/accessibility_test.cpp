@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's accessible interfaces, through Qt's own accessibility API on the offscreen
-// platform. The events a reader receives need the accessibility bus and are checked, with the
-// same tree seen by a real client, in tests/a11y/.
+// platform. The events a screen reader receives need the accessibility bus and are checked, with
+// the same tree seen by a real client, in tests/a11y/.
 
 #include "ui/a11y/accessibility.h"
 
@@ -22,7 +22,7 @@ using ui::MainForm;
 
 namespace {
 
-// A box's text changes as a reader is told of them, in their order.
+// A box's text changes as a screen reader is told of them, in their order.
 struct TextChange {
   QAccessible::Event type;
   QObject* box;
@@ -32,7 +32,7 @@ struct TextChange {
 QList<TextChange> text_changes;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-// Where Qt has announcements, what the program asks a reader to announce, and from where.
+// Where Qt has announcements, what the program asks a screen reader to announce, and from where.
 QStringList announced;
 QObject* announced_by = nullptr;
 #endif
@@ -222,7 +222,8 @@ void AccessibilityTest::exponentBoxesAreEditable() {
   QCOMPARE(form_->Text2(0).Text(), QStringLiteral("3"));
 }
 
-// Changes to a box's text as Qt's line edit tells them, and as a reader is then told of them:
+// Changes to a box's text as Qt's line edit tells them, and as a screen reader is then told of
+// them:
 // "-" a removal, "+" an insertion, each at an offset of the text as it stands by then.
 void AccessibilityTest::typingIsToldAsTheTextChanged_data() {
   QTest::addColumn<QString>("before");
@@ -258,7 +259,7 @@ void AccessibilityTest::typingIsToldAsTheTextChanged() {
   QFETCH(QString, told);
   QFETCH(QString, after);
   QLineEdit* edit = LineEdit(*form_, 0);
-  // Qt sends events only while a reader listens, which it cannot here: they go to the
+  // Qt sends events only while a screen reader listens, which it cannot here: they go to the
   // program's handler directly, as Qt would pass them.
   const QAccessible::UpdateHandler program = QAccessible::installUpdateHandler(nullptr);
   QAccessible::installUpdateHandler(program);
@@ -327,11 +328,11 @@ void AccessibilityTest::rangesAreClampedAlike() {
   QCOMPARE(text->cursorPosition(), text->characterCount());
 }
 
-// A reader's mouse and review follow the characters where they are drawn.
+// A screen reader's mouse and review follow the characters where they are drawn.
 void AccessibilityTest::characterPlacesFollowTheText() {
   form_->Text2(3).SetText(QStringLiteral("32767"));
   QLineEdit* edit = LineEdit(*form_, 3);
-  edit->repaint();  // a reader asks where the text is drawn
+  edit->repaint();  // a screen reader asks where the text is drawn
   QAccessibleTextInterface* text = Accessible(edit)->textInterface();
   const QRect box(edit->mapToGlobal(QPoint(0, 0)), edit->size());
   int previous_right = box.left();

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Exercise>& info) { return std::string(info.param.name); });
 
 // The bases and exponents the calculation reports using are those it computed with, so that
-// what a reader hears is what was computed.
+// what a screen reader hears is what was computed.
 struct UsedFactors {
   const char* name;
   Integer16 position1;

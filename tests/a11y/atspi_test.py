@@ -5,7 +5,7 @@ Started by run.sh inside a private D-Bus session. Each test is one scenario on a
 own: it walks the program's accessible tree and drives it with the keyboard, finding controls
 by their accessible names, and checks roles (as Atspi.Role values, never by their names, which
 differ between at-spi2-core releases), states, values and extents against
-tests/data/window_layout.tsv, where the focus is, and what a reader is told.
+tests/data/window_layout.tsv, where the focus is, and what a screen reader is told.
 """
 
 import os
@@ -74,7 +74,8 @@ def bus_is_running():
 
 
 class Keyboard:
-    """Presses keys in the program and follows the focus as the reader's focus events tell it."""
+    """Presses keys in the program and follows the focus as a screen reader's focus events tell
+    it."""
 
     def __init__(self, program):
         self.program = program
@@ -169,7 +170,7 @@ class JoiningLate(unittest.TestCase):
 
 
 class Tree(ProgramTest):
-    """What the window offers a reader before anything is pressed."""
+    """What the window offers a screen reader before anything is pressed."""
 
     def test_window_is_a_frame_named_by_its_caption(self):
         self.assertEqual(self.frame.get_role(), Atspi.Role.FRAME,
@@ -240,7 +241,7 @@ class Tree(ProgramTest):
 
 
 class Editing(ProgramTest):
-    """What a reader's own edits do."""
+    """What a screen reader's own edits do."""
 
     def assertEditsRefused(self):
         for name in READ_ONLY_BOXES:
@@ -294,7 +295,7 @@ class KeyboardTest(ProgramTest):
 
 
 class Focus(KeyboardTest):
-    """Where the focus is, and what a reader is told, as a pupil works with the keyboard."""
+    """Where the focus is, and what a screen reader is told, as a pupil works with the keyboard."""
 
     def test_one_focused_object_when_the_window_opens(self):
         self.assertOnlyFocused(Atspi.Role.TEXT, "Задание")
@@ -311,8 +312,8 @@ class Focus(KeyboardTest):
         self.assertOnlyFocused(Atspi.Role.LIST_ITEM, "4")
 
     def press_and_hear(self, button):
-        """Presses the focused button with Space; gives what a reader is then asked to announce:
-        an announcement where Qt has them, else the button's changed description."""
+        """Presses the focused button with Space; gives what a screen reader is then asked to
+        announce: an announcement where Qt has them, else the button's changed description."""
         described = Events("object:announcement", "object:property-change:accessible-description")
         self.keyboard.press("space", moves_focus=False)
         event = described.wait(lambda kind, source, detail, data: data and is_(
@@ -387,7 +388,7 @@ class Choosing(ProgramTest):
 
 
 class Report(KeyboardTest):
-    """The overflow report as a reader finds it: the toolkit's own button in Bulgarian."""
+    """The overflow report as a screen reader finds it: the toolkit's own button in Bulgarian."""
 
     def test_the_overflow_report_is_in_bulgarian(self):
         self.keyboard.tab_to(Atspi.Role.TEXT, "Степенен показател 1")

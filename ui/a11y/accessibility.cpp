@@ -82,12 +82,12 @@ bool IsTextBox(const QWidget* widget) {
   return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
-// A box's selection is news to a reader only while the box is the focus the reader was told
-// of: Qt selects a box's text as the focus arrives, before it says the focus moved, and
-// clears it as the focus leaves, after the next control has the keyboard; a reader would
+// A box's selection is news to a screen reader only while the box is the focus the screen reader
+// was told of: Qt selects a box's text as the focus arrives, before it says the focus moved, and
+// clears it as the focus leaves, after the next control has the keyboard; a screen reader would
 // speak both ("selected", "text unselected") around the controls' names.
 // Nor is a selection that vanished because typing replaced the selected text: the text's
-// change has told the reader all of it, and a reader would add "text unselected".
+// change has told the screen reader all of it, and a screen reader would add "text unselected".
 bool SelectionIsNews(QWidget* box, QAccessibleEvent* event) {
   const bool replaced_by_edit = edited == box;
   edited = nullptr;
@@ -98,13 +98,13 @@ bool SelectionIsNews(QWidget* box, QAccessibleEvent* event) {
   return !(replaced_by_edit && none_left);
 }
 
-// Typing over a box's selection reaches the reader as the selected text removed and then the
+// Typing over a box's selection reaches the screen reader as the selected text removed and then the
 // typed text inserted where it was. Orca 43 compares a removal with the selection it noted
 // when the box took the focus, and on a match says "selection deleted", whatever the key; told
 // of the insertion first, it notes the selection gone and hears the removal as no news (unless
 // it echoes each typed character, which it does not by default). So a removal waits for the
 // next event: an insertion where it began goes ahead of it, and the removal follows at the
-// offset just past the inserted text. Either way the text a reader rebuilds from the two is
+// offset just past the inserted text. Either way the text a screen reader rebuilds from the two is
 // the box's.
 struct HeldRemoval {
   QPointer<QObject> box;
@@ -172,8 +172,8 @@ void CorrectEvent(QAccessibleEvent* event) {
         if (!SelectionIsNews(widget, event)) return;
         break;
       case QAccessible::TextCaretMoved:
-        // A box puts its caret back at the start once it has lost the focus; a reader told of
-        // it would take the lost selection for news ("text unselected").
+        // A box puts its caret back at the start once it has lost the focus; a screen reader told
+        // of it would take the lost selection for news ("text unselected").
         if (!widget->hasFocus()) return;
         break;
       default:

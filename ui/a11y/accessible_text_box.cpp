@@ -21,7 +21,7 @@ QString EscapedAttribute(QString value) {
 }
 
 // A box has one font, colour and alignment throughout, so its whole text is one attribute
-// run: a reader that splits the text at run boundaries then reads the value whole.
+// run: a screen reader that splits the text at run boundaries then reads the value whole.
 QString WholeTextAttributes(const QWidget* box, Qt::Alignment alignment, int characterCount,
                             int offset, int* startOffset, int* endOffset) {
   if (offset == -1) offset = characterCount;

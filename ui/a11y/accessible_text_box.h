@@ -47,9 +47,9 @@ class TextBoxAdapter {
 std::unique_ptr<TextBoxAdapter> LineEditAdapter(QLineEdit* edit);
 std::unique_ptr<TextBoxAdapter> PlainTextEditAdapter(QPlainTextEdit* edit);
 
-// A text box as a reader sees it. Qt's own interfaces report an empty attribute run at every
-// offset of a line edit, which makes a reader split "18" into "1" and "8" and drop a
-// one-character value, and they let a reader rewrite a read-only box through EditableText.
+// A text box as a screen reader sees it. Qt's own interfaces report an empty attribute run at every
+// offset of a line edit, which makes a screen reader split "18" into "1" and "8" and drop a
+// one-character value, and they let a screen reader rewrite a read-only box through EditableText.
 // Here a box's text is one attribute run, and a read-only box is neither editable nor offers
 // any way to change it.
 class AccessibleTextBox : public QAccessibleWidget,

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// The top-level window as a reader should see it: a frame, which is also what places its
+// The top-level window as a screen reader should see it: a frame, which is also what places its
 // controls' window-relative coordinates, and only the controls that can ever be seen.
 class AccessibleWindow : public QAccessibleWidget {
  public:
@@ -20,7 +20,7 @@ class AccessibleWindow : public QAccessibleWidget {
 };
 
 // A control that is hidden inside its window (never shown, like the second assignment box) is
-// left out of the accessibility tree and of the events a reader receives.
+// left out of the accessibility tree and of the events a screen reader receives.
 bool IsHiddenInWindow(const QWidget* widget);
 
 }  // namespace ui

@@ -72,5 +72,5 @@
 //   focusEnteringAListGoesToItsBase, and atspi_test.py,
 //   Focus.test_focus_entering_a_list_goes_to_its_chosen_base;
 // - a box's selection changes are sent before its focus and after it has lost it, and a screen
-//   reader speaks them as news (the event correction); shown by orca_test.py,
+//   screen reader speaks them as news (the event correction); shown by orca_test.py,
 //   test_each_box_is_heard_once_and_no_selection_news.

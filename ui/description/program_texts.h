@@ -2,8 +2,10 @@
 #pragma once
 
 // The program's own messages, beside the window's description that holds the rest of what
-// the pupil reads, so that a change of wording is made here and nowhere else. UTF-8; a "%N"
-// is filled in where the message is given.
+// the pupil reads, so that a change of wording is made here and nowhere else. The messages are
+// UTF-8 (char); the spoken equation's pieces are UTF-16 (char16_t), as the equation's words
+// are put together in UTF-16 (equation_words.h). A "%N" is filled in where the message is
+// given.
 
 namespace ui {
 
@@ -13,7 +15,7 @@ inline constexpr char16_t kToThePower[] = u" на степен ";
 inline constexpr char16_t kTimes[] = u", по ";
 inline constexpr char16_t kEquals[] = u", е равно на ";
 
-// A reader's description of the action that chooses a base in a list.
+// A screen reader's description of the action that chooses a base in a list.
 inline constexpr char kChooseBaseAction[] = "Избира основата";
 
 // Spoken after "Изчисти".

@@ -40,7 +40,7 @@ void TextBox::SetLocked(bool locked) {
     return;
   }
   multi_line_->setReadOnly(locked);
-  // Read-only drops keyboard selection; the reader still wants Ctrl+A and the arrow keys.
+  // Read-only drops keyboard selection; the screen reader still wants Ctrl+A and the arrow keys.
   if (locked) {
     multi_line_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   }

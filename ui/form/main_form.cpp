@@ -41,7 +41,7 @@ Qt::Alignment HorizontalAlignment(const ControlDescription& control) {
   return control.flags & kCentred ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-// "Text2_3" for Text2(3): the array's name and the index, as KDE programs name widgets.
+// "Text2_3" for Text2(3): the array's name and the index.
 QString ObjectName(const ControlDescription& control) {
   const std::string_view array = ArrayName(control.array);
   return QString::fromLatin1(array.data(), static_cast<qsizetype>(array.size())) +
@@ -279,7 +279,7 @@ void MainForm::DispatchClick(runtime::Integer16 index) {
   AnnounceOutcome(index);
 }
 
-// The result boxes change out of the reader's sight, away from the focused button.
+// The result boxes change out of the screen reader's sight, away from the focused button.
 void MainForm::AnnounceOutcome(runtime::Integer16 index) {
   if (index == 0) {
     Announce(computed_equation_);
