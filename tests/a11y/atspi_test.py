@@ -73,6 +73,49 @@ def bus_is_running():
     return reply.unpack()[0]
 
 
+class SwitchQuestions:
+    """Watches the session bus for questions about the desktop's accessibility switch that ask
+    for one property of org.a11y.Status and wait for the answer, as Qt's bridge asks them; gives
+    how many came from a process."""
+
+    def __init__(self):
+        from gi.repository import Gio
+        address = Gio.dbus_address_get_for_bus_sync(Gio.BusType.SESSION, None)
+        self.monitor = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        self.senders = []
+        self.monitor.add_filter(self._seen)
+        self.monitor.call_sync(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Monitoring",
+            "BecomeMonitor",
+            GLib.Variant("(asu)", (["type='method_call',member='Get',path='/org/a11y/bus'"], 0)),
+            None, Gio.DBusCallFlags.NONE, 10000, None)
+
+    def _seen(self, connection, message, incoming):
+        if message.get_member() != "Get":
+            return message
+        body = message.get_body()
+        if body is not None and body.unpack()[0] == "org.a11y.Status":
+            self.senders.append(message.get_sender())
+        return None
+
+    def close(self):
+        self.monitor.close_sync(None)
+
+    def asked_by(self, pid):
+        from gi.repository import Gio
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+        def pid_of(sender):
+            return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                 GLib.Variant("(s)", (sender,)), GLib.VariantType("(u)"),
+                                 0, 10000, None).unpack()[0]
+        pids = {sender: pid_of(sender) for sender in set(self.senders)}
+        return sum(1 for sender in self.senders if pids[sender] == pid)
+
+
 class Keyboard:
     """Presses keys in the program and follows the focus as a screen reader's focus events tell
     it."""
@@ -166,6 +209,20 @@ class JoiningLate(unittest.TestCase):
         a11y_status(True)
         wait_for(lambda: application(program.pid), 20,
                  "the program to join once accessibility was switched on after it started")
+        self.assertFoundQtsParts(program)
+
+    def test_the_switch_off_costs_no_waiting(self):
+        """With the bus running and accessibility off, as on most desktops, the program asks
+        the switch once as it starts, one question for each of its two properties (Qt's own
+        check); the watch for a later screen reader reads it without waiting, and has Qt
+        look again only once it is on."""
+        a11y_status(False)
+        questions = SwitchQuestions()
+        self.addCleanup(questions.close)
+        program = self.start_program("switched-off")
+        pump(2)
+        self.assertLessEqual(questions.asked_by(program.pid), 2,
+                             "questions about the switch that waited for their answer")
         self.assertFoundQtsParts(program)
 
 
@@ -415,7 +472,8 @@ def load_tests(loader, tests, pattern):
     """JoiningLate first, its bus test while the accessibility bus has not started; then the
     rest."""
     suite = unittest.TestSuite([JoiningLate("test_bus_started_after_the_program"),
-                                JoiningLate("test_accessibility_switched_on_after_the_program")])
+                                JoiningLate("test_accessibility_switched_on_after_the_program"),
+                                JoiningLate("test_the_switch_off_costs_no_waiting")])
     for case in (Tree, Editing, Focus, Choosing, Report):
         suite.addTests(loader.loadTestsFromTestCase(case))
     return suite
