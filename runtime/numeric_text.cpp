@@ -37,7 +37,7 @@ int DigitValue(char16_t c, int radix) {
 }
 
 // Walks the text with the blanks taken out, since they may stand anywhere in a number.
-// Copyable, so a reader can look ahead and come back.
+// Copyable, so the reading can look ahead on a copy and come back.
 class Cursor {
  public:
   explicit Cursor(std::u16string_view text) : text_(text) { SkipBlanks(); }

@@ -42,7 +42,7 @@ QAccessibleInterface* ProgramInterface(const QString& class_name, QObject* objec
 QAccessible::UpdateHandler previous_handler = nullptr;
 void CorrectEvent(QAccessibleEvent* event);
 
-// The object of the last focus event passed on to the reader.
+// The object of the last focus event passed on to the screen reader.
 QPointer<QObject> focus_told;
 // The box whose text changed last, until its selection is next reported.
 QPointer<QObject> edited;
@@ -123,7 +123,7 @@ void ReleaseRemoval() {
   if (held_removal) Release(*std::exchange(held_removal, std::nullopt));
 }
 
-// Every event Qt sends passes here on its way to the reader.
+// Every event Qt sends passes here on its way to the screen reader.
 void CorrectEvent(QAccessibleEvent* event) {
   // The bridge ignores model changes, and Qt has already told the table about them; passing
   // them on again would tell it twice.

@@ -58,9 +58,9 @@ class AccessibleTextBox : public QAccessibleWidget,
  public:
   explicit AccessibleTextBox(std::unique_ptr<TextBoxAdapter> box);
 
-  // The text is the whole of the box for a reader. A multi-line box's viewport and scroll-bar
-  // holders would be fillers, and the viewport, whose focus the box takes, would claim the
-  // focus as well.
+  // The text is the whole of the box for a screen reader. A multi-line box's viewport and
+  // scroll-bar holders would be fillers, and the viewport, whose focus the box takes, would claim
+  // the focus as well.
   int childCount() const override;
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;
