@@ -97,6 +97,9 @@ MainForm::MainForm(QWidget* parent)
   for (runtime::Integer16 index = 0; index < 2; ++index) {
     connect(command1_[index], &QPushButton::clicked, this, [this, index] { DispatchClick(index); });
   }
+  // What a client of the accessibility bus asks of the controls is refused while the report is
+  // up, as the pupil's input is.
+  HoldRequestsWhile(&IsInputHeld);
 }
 
 QWidget* MainForm::AddControl(const ControlDescription& control) {
@@ -270,6 +273,9 @@ void MainForm::ResetEntries() {
 }
 
 void MainForm::DispatchClick(runtime::Integer16 index) {
+  // A press that reaches a button behind the report, as an accessibility action does, is held
+  // back with the rest of the pupil's input.
+  if (IsInputHeld(this)) return;
   try {
     Command1_Click(index);
   } catch (const runtime::OverflowError& error) {
