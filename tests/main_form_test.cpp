@@ -286,7 +286,8 @@ void MainFormTest::overflowIsReportedAndSurvived() {
   QCOMPARE(report.seen, 1);
   QCOMPARE(report.title, form.windowTitle());
   QCOMPARE(report.text, QStringLiteral("Грешка по време на изпълнение '6':\n\nПрепълване"));
-  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "2", "7"}));
+  // The exponents as typed, and no result beside them.
+  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "", ""}));
   QVERIFY(form.isVisible());
 
   TypeInto(LineEdit(form, 1), QStringLiteral("-5"));
@@ -303,7 +304,7 @@ void MainFormTest::overflowIsReportedAndSurvived() {
   QVERIFY(!again.gave_up);
   QCOMPARE(again.title, form.windowTitle());
   QCOMPARE(again.text, report.text);
-  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "2", "32762"}));
+  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "", ""}));
 }
 
 // With the report up, whatever reaches the window changes nothing and opens no second report;
@@ -313,11 +314,11 @@ void MainFormTest::reportHoldsTheWindowBack_data() {
   QTest::addColumn<QString>("behind");
   QTest::addColumn<QStringList>("boxes");
   QTest::addColumn<int>("listIndex");
-  const QStringList unchanged = {"32767", "1", "2", "7"};
+  const QStringList unchanged = {"32767", "1", "", ""};
   QTest::newRow("Изчисли pressed through accessibility") << "press 0" << unchanged << 2;
   // Code may still set a box; a calculation behind the report would then give 2^10.
   QTest::newRow("Изчисли pressed through accessibility, a result to give")
-      << "set 3, press 0" << QStringList{"3", "1", "2", "7"} << 2;
+      << "set 3, press 0" << QStringList{"3", "1", "", ""} << 2;
   QTest::newRow("Изчисти pressed through accessibility") << "press 1" << unchanged << 2;
   QTest::newRow("a digit typed into an exponent box") << "type 5" << unchanged << 2;
   QTest::newRow("Space on Изчисти") << "space 1" << unchanged << 2;

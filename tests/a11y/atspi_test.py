@@ -409,7 +409,11 @@ class Report(KeyboardTest):
 
     def test_requests_behind_the_report_do_nothing(self):
         """What voice control or switch access asks of the window while the report is up:
-        each request would change the window if it got through."""
+        each request would change the window if it got through. The result shown before the
+        overflow is gone from behind the report."""
+        self.press_button(COMPUTE)
+        wait_for(lambda: text_of(self.box("Степенен показател на резултата")) == "2", 10,
+                 "the result 2^2")
         self.overflow()
         first = self.control("Основа 1", Atspi.Role.LIST)
         second = self.control("Основа 2", Atspi.Role.LIST)

@@ -259,7 +259,7 @@ void MainForm::ComputeProduct() {
   const runtime::Integer16 position2 = List1(1).ListIndex();
   const QString text2 = Text2(1).Text();
 
-  // Throws before anything is written, so an overflow leaves the old results on screen.
+  // Throws before anything is written; the dispatch then empties the result boxes.
   const core::PowerProduct product =
       core::ComputePowerProduct(position1, Utf16(text1), position2, Utf16(text2));
   Text2(2).SetText(QString::fromStdU16String(product.base));
@@ -279,6 +279,10 @@ void MainForm::DispatchClick(runtime::Integer16 index) {
   try {
     Command1_Click(index);
   } catch (const runtime::OverflowError& error) {
+    // The window outlives the error, and a result left beside the exponents that overflowed
+    // would read as their equation.
+    Text2(2).SetText(QString());
+    Text2(3).SetText(QString());
     ShowErrorReport(this, error);
     return;
   }
