@@ -168,6 +168,11 @@ step_overflow_is_reported() {
     [[ "$copied" == *"Грешка по време на изпълнение '6'"*"Препълване"*"Добре"* ]] ||
       fail "the report reads: $copied"
   fi
+  # Brought forward by another way than the report (a taskbar, a window manager's key), the
+  # window still takes no key: Shift+Tab twice from "Изчисли" would reach the second exponent,
+  # and 7 would replace its value.
+  xdotool windowfocus --sync "$window"
+  xdotool key shift+Tab shift+Tab 7
   xdotool windowfocus --sync "$report"
   xdotool key Return
   wait_for no_report || fail "the report did not close"
@@ -177,6 +182,8 @@ step_overflow_is_reported() {
   box_is_empty 'Text2(3)' || fail "after the overflow the result's exponent reads '$copied'"
   read_box 'Text2(0)'
   [[ "$box" == "99999" ]] || fail "after the overflow the first exponent reads '$box'"
+  read_box 'Text2(1)'
+  [[ "$box" == "3" ]] || fail "keys typed behind the report made the second exponent '$box'"
 }
 
 # The window goes on working: a negative exponent, typed with a leading '-'.
