@@ -99,12 +99,13 @@ read_box() {
   box="$copied"
 }
 # An empty box copies nothing. The next read of a box that holds text shows that the keys did
-# reach the window, and takes up a copy that came too late for this one.
+# reach the window, and takes up a copy that came too late for this one: a box that was not
+# empty fails there, so the short wait here cannot let it pass.
 box_is_empty() {
   click "$1"
   xdotool key ctrl+a
   xdotool windowfocus --sync "$window"
-  ! copy_with_key "$window" ctrl+c 2 2>/dev/null
+  ! copy_with_key "$window" ctrl+c 1 2>/dev/null
 }
 
 report=""
