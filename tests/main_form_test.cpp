@@ -309,28 +309,26 @@ void MainFormTest::overflowIsReportedAndSurvived() {
 
 // With the report up, whatever reaches the window changes nothing and opens no second report;
 // the click that raised the error has returned by then. Each row does one thing behind the
-// report, and gives the boxes and the first list's position it must leave.
+// report, and gives the boxes it must leave; the first list stays on 8.
 void MainFormTest::reportHoldsTheWindowBack_data() {
   QTest::addColumn<QString>("behind");
   QTest::addColumn<QStringList>("boxes");
-  QTest::addColumn<int>("listIndex");
   const QStringList unchanged = {"32767", "1", "", ""};
-  QTest::newRow("Изчисли pressed through accessibility") << "press 0" << unchanged << 2;
+  QTest::newRow("Изчисли pressed through accessibility") << "press 0" << unchanged;
   // Code may still set a box; a calculation behind the report would then give 2^10.
   QTest::newRow("Изчисли pressed through accessibility, a result to give")
-      << "set 3, press 0" << QStringList{"3", "1", "", ""} << 2;
-  QTest::newRow("Изчисти pressed through accessibility") << "press 1" << unchanged << 2;
-  QTest::newRow("a digit typed into an exponent box") << "type 5" << unchanged << 2;
-  QTest::newRow("Space on Изчисти") << "space 1" << unchanged << 2;
-  QTest::newRow("Return on Изчисли") << "return 0" << unchanged << 2;
-  QTest::newRow("a click on Изчисти") << "click 1" << unchanged << 2;
-  QTest::newRow("a click on a base") << "click base" << unchanged << 2;
+      << "set 3, press 0" << QStringList{"3", "1", "", ""};
+  QTest::newRow("Изчисти pressed through accessibility") << "press 1" << unchanged;
+  QTest::newRow("a digit typed into an exponent box") << "type 5" << unchanged;
+  QTest::newRow("Space on Изчисти") << "space 1" << unchanged;
+  QTest::newRow("Return on Изчисли") << "return 0" << unchanged;
+  QTest::newRow("a click on Изчисти") << "click 1" << unchanged;
+  QTest::newRow("a click on a base") << "click base" << unchanged;
 }
 
 void MainFormTest::reportHoldsTheWindowBack() {
   QFETCH(QString, behind);
   QFETCH(QStringList, boxes);
-  QFETCH(int, listIndex);
   MainForm& form = *form_;
   ClickBase(form.List1(0).widget(), QStringLiteral("8"));
   TypeInto(LineEdit(form, 0), QStringLiteral("2"));
@@ -374,7 +372,7 @@ void MainFormTest::reportHoldsTheWindowBack() {
   QTRY_COMPARE(report.seen, 1);
 
   QCOMPARE(boxes_behind, boxes);
-  QCOMPARE(list_index_behind, listIndex);
+  QCOMPARE(list_index_behind, 2);
   QVERIFY2(!report.gave_up, "the program was held in a report until the watcher answered it");
   QVERIFY2(report_stayed, "the report went away");
   QVERIFY2(returned_with_report_up, "the click returned only once the report was gone");
