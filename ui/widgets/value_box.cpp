@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+
+#include "focus_frame.h"
 
 namespace ui {
 
@@ -32,6 +35,11 @@ ValueBox::ValueBox(QWidget* parent) : QLineEdit(parent) {
     ShowStartUnlessFocused();
     Refit();
   });
+}
+
+void ValueBox::SetFocusFrameColour(const QColor& colour) {
+  focus_frame_colour_ = colour;
+  update();
 }
 
 // The frame as the style would draw it for a box wider by the spill: its outer part falls
@@ -108,10 +116,17 @@ void ValueBox::MeasureStyle() {
     while (left > 0 && IsBase(panel.pixel(left - 1, y), base)) --left;
     int right = middle;
     while (right < panel.width() - 1 && IsBase(panel.pixel(right + 1, y), base)) ++right;
+    const int x = middle;
+    int top = panel.height() / 2;
+    while (top > 0 && IsBase(panel.pixel(x, top - 1), base)) --top;
+    int bottom = panel.height() / 2;
+    while (bottom < panel.height() - 1 && IsBase(panel.pixel(x, bottom + 1), base)) ++bottom;
     Layout& layout = layout_[focused];
     layout.left = {contents.left() - rect().left(), static_cast<int>(std::ceil(left / scale))};
     layout.right = {rect().right() - contents.right(),
                     static_cast<int>(std::ceil((panel.width() - 1 - right) / scale))};
+    layout.frame_top = static_cast<int>(std::ceil(top / scale));
+    layout.frame_bottom = static_cast<int>(std::ceil((panel.height() - 1 - bottom) / scale));
   }
   Refit();
 }
@@ -157,8 +172,36 @@ void ValueBox::Refit() {
     spill_right_ = chosen->spill_right;
     update();
   }
+  if (chosen->left != room_left_ || chosen->right != room_right_) {
+    room_left_ = chosen->left;
+    room_right_ = chosen->right;
+    update();
+  }
   if (margins != textMargins()) setTextMargins(margins);
   applied_ = margins;
+}
+
+void ValueBox::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (!hasFocus()) return;
+  const Layout& layout = layout_[1];
+  // The frame goes inside the style's frame where the value leaves room: a value is drawn
+  // within its room and may fill it, and an editable box's cursor stands at the room's edge.
+  // What it cannot have there it takes from the style's frame.
+  const bool nothing_inside = isReadOnly() && displayText().isEmpty();
+  const auto band = [&](int frame, int spill, int room) {
+    const int base = std::max(0, frame - spill);
+    const int inside =
+        nothing_inside ? kFocusFrameWidth : std::clamp(room - base, 0, kFocusFrameWidth);
+    const int outside = std::min(kFocusFrameWidth - inside, base);
+    return std::pair{base - outside, inside + outside};
+  };
+  const auto [left, left_width] = band(layout.left.frame, spill_left_, room_left_);
+  const auto [right, right_width] = band(layout.right.frame, spill_right_, room_right_);
+  const QRect outer = rect().adjusted(left, layout.frame_top, -right, -layout.frame_bottom);
+  QPainter painter(this);
+  DrawFocusFrame(&painter, outer, FocusFrameColourOf(this, focus_frame_colour_, QPalette::Text),
+                 QMargins(left_width, kFocusFrameWidth, right_width, kFocusFrameWidth));
 }
 
 // The box's window may be in the back while the box keeps its focus there (and typing reaches it
