@@ -9,8 +9,11 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 #include <utility>
 
 #include "focus_frame.h"
@@ -90,45 +93,79 @@ void ValueBox::focusOutEvent(QFocusEvent* event) {
   Refit();
 }
 
-// The style's panel drawn alone at the box's size, read along its middle row from the middle
-// outwards to the first pixel that is not the base: there the frame begins.
+// Skipped before the box is polished: polishing measures it anyway, with the style's padding.
 void ValueBox::MeasureStyle() {
+  if (!testAttribute(Qt::WA_WState_Polished)) return;
   // A style that sets no padding of its own leaves the margins this box set last.
   if (textMargins() != applied_) padding_ = textMargins();
-  const qreal scale = devicePixelRatioF();
   for (int focused = 0; focused < 2; ++focused) {
     QStyleOptionFrame option;
     QLineEdit::initStyleOption(&option);
     option.state.setFlag(QStyle::State_HasFocus, focused == 1);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-    QImage panel((QSizeF(option.rect.size()) * scale).toSize(),
-                 QImage::Format_ARGB32_Premultiplied);
-    panel.setDevicePixelRatio(scale);
-    panel.fill(Qt::transparent);
-    {
-      QPainter painter(&panel);
-      style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-    }
-    const QRgb base = option.palette.color(QPalette::Base).rgb();
-    const int y = panel.height() / 2;
-    const int middle = panel.width() / 2;
-    int left = middle;
-    while (left > 0 && IsBase(panel.pixel(left - 1, y), base)) --left;
-    int right = middle;
-    while (right < panel.width() - 1 && IsBase(panel.pixel(right + 1, y), base)) ++right;
-    const int x = middle;
-    int top = panel.height() / 2;
-    while (top > 0 && IsBase(panel.pixel(x, top - 1), base)) --top;
-    int bottom = panel.height() / 2;
-    while (bottom < panel.height() - 1 && IsBase(panel.pixel(x, bottom + 1), base)) ++bottom;
-    Layout& layout = layout_[focused];
-    layout.left = {contents.left() - rect().left(), static_cast<int>(std::ceil(left / scale))};
-    layout.right = {rect().right() - contents.right(),
-                    static_cast<int>(std::ceil((panel.width() - 1 - right) / scale))};
-    layout.frame_top = static_cast<int>(std::ceil(top / scale));
-    layout.frame_bottom = static_cast<int>(std::ceil((panel.height() - 1 - bottom) / scale));
+    layout_[focused] = MeasuredLayout(option);
   }
   Refit();
+}
+
+// A style draws every box of one size, state and palette alike, so each is measured once: the
+// boxes are sized, polished and given their colours one after the other before the window is
+// first shown, and each of those steps asks again. A style deleted and another made at its
+// address is told apart by its name; one of the same name draws alike.
+ValueBox::Layout ValueBox::MeasuredLayout(const QStyleOptionFrame& option) const {
+  using Colours = std::array<QRgb, QPalette::NColorRoles>;
+  using Key = std::tuple<const QStyle*, QString, int, int, qreal, int, int, int, int, Colours>;
+  static std::map<Key, Layout> measured;
+  Colours colours{};
+  for (int role = 0; role < QPalette::NColorRoles; ++role) {
+    colours[role] = option.palette.color(static_cast<QPalette::ColorRole>(role)).rgba();
+  }
+  const qreal scale = devicePixelRatioF();
+  const Key key{style(),
+                style()->name(),
+                option.rect.width(),
+                option.rect.height(),
+                scale,
+                static_cast<int>(option.state),
+                static_cast<int>(option.features),
+                option.lineWidth,
+                option.midLineWidth,
+                colours};
+  if (const auto found = measured.find(key); found != measured.end()) return found->second;
+  // A handful of sizes and styles are ever in use; a test that goes through many starts over.
+  if (measured.size() >= 64) measured.clear();
+  return measured[key] = MeasurePanel(option, scale);
+}
+
+// The style's panel drawn alone at the box's size, read along its middle row and its middle
+// column from the middle outwards to the first pixel that is not the base: there the frame
+// begins.
+ValueBox::Layout ValueBox::MeasurePanel(const QStyleOptionFrame& option, qreal scale) const {
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  QImage panel((QSizeF(option.rect.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  panel.setDevicePixelRatio(scale);
+  panel.fill(Qt::transparent);
+  {
+    QPainter painter(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+  }
+  const QRgb base = option.palette.color(QPalette::Base).rgb();
+  const int y = panel.height() / 2;
+  const int x = panel.width() / 2;
+  int left = x;
+  while (left > 0 && IsBase(panel.pixel(left - 1, y), base)) --left;
+  int right = x;
+  while (right < panel.width() - 1 && IsBase(panel.pixel(right + 1, y), base)) ++right;
+  int top = y;
+  while (top > 0 && IsBase(panel.pixel(x, top - 1), base)) --top;
+  int bottom = y;
+  while (bottom < panel.height() - 1 && IsBase(panel.pixel(x, bottom + 1), base)) ++bottom;
+  Layout layout;
+  layout.left = {contents.left() - option.rect.left(), static_cast<int>(std::ceil(left / scale))};
+  layout.right = {option.rect.right() - contents.right(),
+                  static_cast<int>(std::ceil((panel.width() - 1 - right) / scale))};
+  layout.frame_top = static_cast<int>(std::ceil(top / scale));
+  layout.frame_bottom = static_cast<int>(std::ceil((panel.height() - 1 - bottom) / scale));
+  return layout;
 }
 
 void ValueBox::Refit() {

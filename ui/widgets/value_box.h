@@ -51,6 +51,8 @@ class ValueBox : public QLineEdit {
 
   // Measures the style's layout, without focus and with it.
   void MeasureStyle();
+  Layout MeasuredLayout(const QStyleOptionFrame& option) const;
+  Layout MeasurePanel(const QStyleOptionFrame& option, qreal scale) const;
   // Gives up the room the current value needs, in the current focus state.
   void Refit();
   void ShowStartUnlessFocused();
