@@ -115,8 +115,8 @@ QPalette WithReadableBoxColours(QPalette palette) {
 }
 
 QColor FocusFrameColour(const QColor& preferred, const QList<QColor>& covered) {
-  // As far as the highlight moved away from the base: a frame drawn at whole pixels over a
-  // fractional scale is blurred into its neighbours at its edges.
+  // As far past the state's contrast as a moved highlight: on a fractional scale the frame's
+  // edges are blurred into the pixels beside them.
   constexpr double kWanted = kAdjustedStateContrast;
   constexpr int kSteps = 40;
   const QColor start(preferred.rgb());
