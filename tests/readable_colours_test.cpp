@@ -8,7 +8,8 @@
 
 namespace {
 
-// WCAG 2's relative luminance and contrast ratio, written out here for the chosen colours.
+// WCAG 2's relative luminance and contrast ratio, written out again here, so that the colours the
+// program chooses are checked by a formula other than its own.
 double Luminance(const QColor& colour) {
   auto linear = [](double c) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -41,7 +42,8 @@ class ReadableColoursTest : public QObject {
   void focusFrameStandsOut();
 };
 
-// Each pair with its ratio as WCAG's documents round it, to two places.
+// Each pair with its ratio to two places: the ends of the scale, WCAG's own examples (blue and
+// green on white), and ratios quoted wherever the formula is taught.
 void ReadableColoursTest::contrastRatio_data() {
   QTest::addColumn<QColor>("text");
   QTest::addColumn<QColor>("background");
