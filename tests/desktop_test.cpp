@@ -232,6 +232,11 @@ bool DrawnWhole(ui::TextBox& box, const QString& value, bool focused, QWidget* e
          drawn.right < drawn.box_width - 1;
 }
 
+// Accents a desktop may have, on which white text reads below WCAG's AA: a green (a true 3.05:1,
+// which a formula with the green and blue weights swapped takes for 7:1) and Ubuntu's orange.
+const QColor kGreenAccent(0x35a854);
+const QColor kOrangeAccent(0xe95420);
+
 // What Qt's GTK 3 platform theme gives with GTK_THEME=Adwaita:dark, read off Qt 6.4.
 QPalette GnomeDarkPalette() {
   QPalette dark(QColor(0xf0f0f0), QColor(0x323232), QColor(0x4b4b4b), QColor(0x191919),
@@ -243,6 +248,17 @@ QPalette GnomeDarkPalette() {
     dark.setColor(QPalette::Disabled, role, QColor(0x828282));
   }
   return dark;
+}
+
+// A light desktop with an accent colour of its own, white on it, as GNOME and KDE let a user
+// pick: the style's palette with that highlight.
+QPalette AccentPalette(const QPalette& standard, QColor accent) {
+  QPalette palette = standard;
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Highlight, accent);
+    palette.setColor(group, QPalette::HighlightedText, Qt::white);
+  }
+  return palette;
 }
 
 QListWidgetItem* Item(QListWidget* list, const char* base) {
@@ -277,6 +293,8 @@ class DesktopTest : public QObject {
   void chosenBaseStandsOut();
   void negativeValuesAreDrawnWhole_data();
   void negativeValuesAreDrawnWhole();
+  void focusIsVisible_data();
+  void focusIsVisible();
   void headingIsDrawnWhole();
   void desktopAsStartedIsReadable();
 
@@ -359,9 +377,19 @@ bool DesktopTest::OpenDesktopsRow() {
     QTest::qSkip("the style is not installed", __FILE__, __LINE__);
     return false;
   }
-  QFETCH(bool, ownPalette);
-  const QPalette gnome_dark = GnomeDarkPalette();
-  Open(style, ownPalette ? nullptr : &gnome_dark);
+  QFETCH(QString, palette);
+  QPalette given;
+  if (palette == QLatin1String("GNOME dark")) {
+    given = GnomeDarkPalette();
+  } else if (palette.endsWith(QLatin1String(" accent"))) {
+    const std::unique_ptr<QStyle> made(QStyleFactory::create(style));
+    if (made) {
+      given =
+          AccentPalette(made->standardPalette(),
+                        palette.startsWith(QLatin1String("green")) ? kGreenAccent : kOrangeAccent);
+    }
+  }
+  Open(style, palette == QLatin1String("own") ? nullptr : &given);
   return !QTest::currentTestFailed();
 }
 
@@ -374,19 +402,22 @@ bool DesktopTest::Installed(const QString& style) {
 void DesktopTest::DesktopsTable() {
   QTest::addColumn<QString>("style");
   QTest::addColumn<bool>("dark");
-  QTest::addColumn<bool>("ownPalette");
+  // The style's own palette, GNOME's dark one, or the style's with a green or orange accent.
+  QTest::addColumn<QString>("palette");
   // Whatever the test started with: the platform's own style (the Windows build's under Wine)
   // or the desktop's theme.
   QTest::newRow("as started") << QString() << qEnvironmentVariableIsSet("POWER_PRODUCT_EXPECT_DARK")
-                              << true;
+                              << "own";
   for (const char* style : {"Fusion", "Windows"}) {
-    QTest::addRow("%s light", style) << style << false << true;
-    QTest::addRow("%s, GNOME dark palette", style) << style << true << false;
+    QTest::addRow("%s light", style) << style << false << "own";
+    QTest::addRow("%s, GNOME dark palette", style) << style << true << "GNOME dark";
   }
-  QTest::newRow("Adwaita") << "Adwaita" << false << true;
-  QTest::newRow("Adwaita-Dark") << "Adwaita-Dark" << true << true;
-  QTest::newRow("Adwaita-HighContrast") << "Adwaita-HighContrast" << false << true;
-  QTest::newRow("Adwaita-HighContrastInverse") << "Adwaita-HighContrastInverse" << true << true;
+  QTest::newRow("Fusion, green accent") << "Fusion" << false << "green accent";
+  QTest::newRow("Windows, orange accent") << "Windows" << false << "orange accent";
+  QTest::newRow("Adwaita") << "Adwaita" << false << "own";
+  QTest::newRow("Adwaita-Dark") << "Adwaita-Dark" << true << "own";
+  QTest::newRow("Adwaita-HighContrast") << "Adwaita-HighContrast" << false << "own";
+  QTest::newRow("Adwaita-HighContrastInverse") << "Adwaita-HighContrastInverse" << true << "own";
 }
 
 void DesktopTest::boxesAreReadable_data() { DesktopsTable(); }
@@ -523,12 +554,14 @@ void DesktopTest::chosenBaseStandsOut() {
     QCOMPARE(list->hasFocus(), focused);
     qreal scale = 1;
     const QImage image = Picture(list->viewport(), &scale);
-    // Inside each row, clear of its edges, which fractional scales blur into the next row.
+    // Inside each row, clear of its edges, which fractional scales blur into the next row, and
+    // of the program's focus frame across the rows' ends, two pixels wide.
     const int edge = static_cast<int>(std::ceil(scale));
+    const int ends = edge + static_cast<int>(std::ceil(2 * scale));
     const auto row = [&](int index) {
       return InkIn(image, ToDevice(list->visualItemRect(list->item(index)), scale)
                               .intersected(QRect(QPoint(), image.size()))
-                              .adjusted(edge, edge, -edge, -edge));
+                              .adjusted(ends, edge, -ends, -edge));
     };
     const Ink chosen = row(2);
     QString what = QStringLiteral("%1, chosen row %2")
@@ -625,6 +658,53 @@ void DesktopTest::negativeValuesAreDrawnWhole() {
     }
     QVERIFY2(shown[0] != shown[1],
              qPrintable(QStringLiteral("Text2(%1) left with its end in sight").arg(index)));
+  }
+}
+
+void DesktopTest::focusIsVisible_data() { DesktopsTable(); }
+
+// A keyboard-only or low-vision pupil follows the focus: every control, focused, differs from
+// itself unfocused by WCAG's 3:1 for a control's state in at least as many pixels as a one-pixel
+// line around the whole control has.
+void DesktopTest::focusIsVisible() {
+  if (!OpenDesktopsRow()) return;
+  MainForm& form = *form_;
+  struct Control {
+    const char* name;
+    QWidget* widget;
+  };
+  // The result boxes as they open, empty: a read-only box draws no cursor.
+  const QList<Control> controls = {
+      {"List1(0)", form.List1(0).widget()}, {"List1(1)", form.List1(1).widget()},
+      {"Command1(0)", form.Command1(0)},    {"Command1(1)", form.Command1(1)},
+      {"Text2(0)", form.Text2(0).widget()}, {"Text2(1)", form.Text2(1).widget()},
+      {"Text2(2)", form.Text2(2).widget()}, {"Text2(3)", form.Text2(3).widget()},
+      {"Text1(0)", form.Text1(0).widget()}};
+  QVERIFY(form.Text2(2).Text().isEmpty() && form.Text2(3).Text().isEmpty());
+  for (const Control& control : controls) {
+    QWidget* elsewhere =
+        control.widget == form.Text1(0).widget() ? form.Text2(0).widget() : form.Text1(0).widget();
+    elsewhere->setFocus();
+    QVERIFY(!control.widget->hasFocus());
+    qreal scale = 1;
+    const QImage unfocused = Picture(control.widget, &scale);
+    control.widget->setFocus();
+    QVERIFY(control.widget->hasFocus());
+    const QImage focused = Picture(control.widget, &scale);
+    QCOMPARE(focused.size(), unfocused.size());
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+      for (int x = 0; x < focused.width(); ++x) {
+        if (Contrast(focused.pixel(x, y), unfocused.pixel(x, y)) >= 3) ++changed;
+      }
+    }
+    const int outline = 2 * (focused.width() + focused.height()) - 4;
+    const QString what = QStringLiteral("%1: %2 pixels changed by 3:1 or more; an outline has %3")
+                             .arg(QString::fromLatin1(control.name))
+                             .arg(changed)
+                             .arg(outline);
+    QVERIFY2(changed >= outline, qPrintable(what));
+    qInfo("%s", qPrintable(what));
   }
 }
 

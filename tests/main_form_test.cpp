@@ -99,6 +99,7 @@ class MainFormTest : public QObject {
   void resultBoxesAreReadOnlyButSelectable_data();
   void resultBoxesAreReadOnlyButSelectable();
   void assignmentCannotBeEdited();
+  void assignmentIsReadByKeyboard();
   void tabOrder();
   void enterAndEscapePressNothing();
   void keysPressFocusedButton_data();
@@ -457,6 +458,32 @@ void MainFormTest::assignmentCannotBeEdited() {
 
   QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
   QCOMPARE(box->textCursor().selectedText().size(), box->toPlainText().size());
+}
+
+// A screen-reader user reads the assignment line by line from where the window opens: the box
+// has the focus, its cursor follows the arrow keys and Shift selects, though nothing can be
+// typed.
+void MainFormTest::assignmentIsReadByKeyboard() {
+  MainForm& form = *form_;
+  QPlainTextEdit* box = Assignment(form);
+  QCOMPARE(QApplication::focusWidget(), box);
+  QCOMPARE(box->textCursor().position(), 0);
+  const QStringList lines = form.Text1(0).Text().split(QStringLiteral("\r\n"));
+
+  QTest::keyClick(box, Qt::Key_Down);
+  QCOMPARE(box->textCursor().blockNumber(), 1);
+  QCOMPARE(box->textCursor().positionInBlock(), 0);
+  QTest::keyClick(box, Qt::Key_Right);
+  QTest::keyClick(box, Qt::Key_Right);
+  QCOMPARE(box->textCursor().positionInBlock(), 2);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+  QCOMPARE(box->textCursor().selectedText(), lines.at(1).mid(2, 5));
+  // The text ends with a line end, after which the last, empty line begins.
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(box->textCursor().blockNumber(), lines.size() - 1);
+  QTest::keyClick(box, Qt::Key_Up);
+  QCOMPARE(box->textCursor().block().text(), lines.at(lines.size() - 2));
+  QCOMPARE(form.Text1(0).Text().size(), 494);
 }
 
 // The shown controls that take focus, in the order of their tab indexes: the window opens

@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <algorithm>
 #include <limits>
 #include <string_view>
@@ -25,6 +24,7 @@
 #include "ui/look/window_icon.h"
 #include "ui/widgets/base_list.h"
 #include "ui/widgets/coloured_button.h"
+#include "ui/widgets/multi_line_box.h"
 #include "ui/widgets/value_box.h"
 
 namespace ui {
@@ -64,6 +64,19 @@ void FitFontToWidth(QLabel* label) {
     font.setPixelSize(font.pixelSize() - 1);
   }
   if (font != label->font()) label->setFont(font);
+}
+
+// The focus frame of a box or list in the desktop's highlight where that stands out from the
+// base.
+QColor BoxFocusFrameColour(const QPalette& box_colours) {
+  return FocusFrameColour(box_colours.color(QPalette::Active, QPalette::Highlight),
+                          {box_colours.color(QPalette::Active, QPalette::Base)});
+}
+
+// Across a list's chosen row, in its text's colour where that stands out from the highlight.
+QColor ChosenRowFocusFrameColour(const QPalette& box_colours) {
+  return FocusFrameColour(box_colours.color(QPalette::Active, QPalette::HighlightedText),
+                          {box_colours.color(QPalette::Active, QPalette::Highlight)});
 }
 
 }  // namespace
@@ -140,6 +153,8 @@ QWidget* MainForm::AddListBox(const ControlDescription& control) {
   list->setGeometry(Geometry(control));
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setPalette(box_colours_);
+  list->SetFocusFrameColours(BoxFocusFrameColour(box_colours_),
+                             ChosenRowFocusFrameColour(box_colours_));
   list->addItems(QString::fromUtf8(control.text).split(QLatin1Char('\n')));
   list1_.at(control.index) = ListBox(list);
   return list;
@@ -148,18 +163,20 @@ QWidget* MainForm::AddListBox(const ControlDescription& control) {
 QWidget* MainForm::AddTextBox(const ControlDescription& control) {
   TextBox box;
   if (control.flags & kMultiLine) {
-    auto* edit = new QPlainTextEdit(this);
+    auto* edit = new MultiLineBox(this);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves on to the next control instead of typing into a read-only box.
     edit->setTabChangesFocus(true);
+    edit->SetFocusFrameColour(BoxFocusFrameColour(box_colours_));
     box = TextBox(edit);
   } else {
     auto* edit = new ValueBox(this);
     // The toolkit's default keeps 32767 characters and drops the rest of a paste unseen.
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAlignment(HorizontalAlignment(control) | Qt::AlignVCenter);
+    edit->SetFocusFrameColour(BoxFocusFrameColour(box_colours_));
     box = TextBox(edit);
   }
   box.widget()->setGeometry(Geometry(control));
@@ -180,6 +197,8 @@ QWidget* MainForm::AddPushButton(const ControlDescription& control) {
       new ColouredButton(QString::fromUtf8(control.text), ToQColor(*control.back_colour), this);
   button->setGeometry(Geometry(control));
   button->setAutoDefault(false);
+  button->SetFocusFrameColour(FocusFrameColour(
+      palette().color(QPalette::Active, QPalette::Highlight), {ToQColor(*control.back_colour)}));
   // Black on the design's fixed green and red faces, on any desktop.
   QPalette colours = button->palette();
   colours.setColor(QPalette::ButtonText, Qt::black);

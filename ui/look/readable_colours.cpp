@@ -87,6 +87,13 @@ void MakeHighlightStandOut(QPalette& palette, QPalette::ColorGroup group) {
   palette.setColor(group, QPalette::HighlightedText, text);
 }
 
+// The least contrast of `colour` against any of `others`.
+double LeastContrast(const QColor& colour, const QList<QColor>& others) {
+  double least = 21;
+  for (const QColor& other : others) least = std::min(least, ContrastRatio(colour, other));
+  return least;
+}
+
 }  // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -105,6 +112,30 @@ QPalette WithReadableBoxColours(QPalette palette) {
     MakeHighlightStandOut(palette, group);
   }
   return palette;
+}
+
+QColor FocusFrameColour(const QColor& preferred, const QList<QColor>& covered) {
+  // As far past the state's contrast as a moved highlight: on a fractional scale the frame's
+  // edges are blurred into the pixels beside them.
+  constexpr double kWanted = kAdjustedStateContrast;
+  constexpr int kSteps = 40;
+  const QColor start(preferred.rgb());
+  QColor best = start;
+  double best_contrast = LeastContrast(start, covered);
+  if (best_contrast >= kWanted) return start;
+  // The fewest steps away from the preferred colour, either way.
+  for (int step = 1; step <= kSteps; ++step) {
+    for (const QColor& end : {QColor(Qt::black), QColor(Qt::white)}) {
+      const QColor candidate(Mix(start, end, static_cast<double>(step) / kSteps).rgb());
+      const double contrast = LeastContrast(candidate, covered);
+      if (contrast >= kWanted) return candidate;
+      if (contrast > best_contrast) {
+        best = candidate;
+        best_contrast = contrast;
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPalette>
 
 namespace ui {
@@ -24,5 +25,11 @@ inline constexpr double kStateContrast = 3.0;
 // kStateContrast, its text kept readable on it. Never a fixed colour beside a themed one, so dark
 // and high-contrast desktops keep their look.
 QPalette WithReadableBoxColours(QPalette palette);
+
+// The colour of the program's own focus frame over the colours it is drawn on: `preferred` (the
+// desktop's own colour for the place) where it stands out from each of them by a little more
+// than kStateContrast, and otherwise the colour nearest to it, towards black or towards white,
+// that does. Where none does, the one that stands out most from the least different of them.
+QColor FocusFrameColour(const QColor& preferred, const QList<QColor>& covered);
 
 }  // namespace ui

@@ -11,12 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "focus_frame.h"
+
 namespace ui {
-
-namespace {
-
-// Below this a scroll bar is too thin to hit.
-constexpr int kThinnestScrollBar = 10;
 
 // A vertical scroll bar no wider than its list can spare: the list lays its bar out at the
 // bar's size hint.
@@ -41,6 +38,11 @@ class NarrowScrollBar : public QScrollBar {
  private:
   int widest_ = 0;
 };
+
+namespace {
+
+// Below this a scroll bar is too thin to hit.
+constexpr int kThinnestScrollBar = 10;
 
 // The chosen base drawn in the list's own highlight, focused or not. Styles that take a chosen
 // row from the platform's theme ignore the palette: the Windows build's own style draws it
@@ -74,12 +76,18 @@ class ChosenRowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-BaseList::BaseList(QWidget* parent) : QListWidget(parent) {
+BaseList::BaseList(QWidget* parent) : QListWidget(parent), scroll_bar_(new NarrowScrollBar(this)) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setItemDelegate(new ChosenRowDelegate(this));
   // A base is short; cutting it to "…" would leave a list of dots.
   setTextElideMode(Qt::ElideNone);
-  setVerticalScrollBar(new NarrowScrollBar(this));
+  setVerticalScrollBar(scroll_bar_);
+}
+
+void BaseList::SetFocusFrameColours(const QColor& over_rows, const QColor& over_chosen_row) {
+  focus_frame_colour_ = over_rows;
+  chosen_focus_frame_colour_ = over_chosen_row;
+  viewport()->update();
 }
 
 void BaseList::ChooseRow(int row) {
@@ -153,14 +161,45 @@ void BaseList::FitScrollBar() {
     widest_text = std::max(widest_text, text_width);
   }
   const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-  // The item's text starts this far in; its right margin may be spent, as nothing is elided.
+  // The item's text starts this far in; its right margin may be spent, as nothing is elided,
+  // but not the room of the focus frame drawn along the rows' right end.
   const int text_margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-  const int needed = 2 * frame + text_margin + static_cast<int>(std::ceil(widest_text)) + 1;
-  auto* bar = static_cast<NarrowScrollBar*>(verticalScrollBar());
-  if (bar->SetWidestAllowed(std::max(kThinnestScrollBar, width() - needed))) {
+  const int needed =
+      2 * frame + text_margin + static_cast<int>(std::ceil(widest_text)) + 1 + kFocusFrameWidth;
+  if (scroll_bar_->SetWidestAllowed(std::max(kThinnestScrollBar, width() - needed))) {
     // The scroll area lays out its bars when its margins are set.
     setViewportMargins(0, 0, 0, 0);
   }
+}
+
+void BaseList::paintEvent(QPaintEvent* event) {
+  QListWidget::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(viewport());
+  DrawFocusFrame(&painter, viewport()->rect(),
+                 FocusFrameColourOf(this, focus_frame_colour_, QPalette::Text));
+  for (const QModelIndex& chosen : selectionModel()->selectedRows()) {
+    painter.setClipRect(visualRect(chosen));
+    DrawFocusFrame(&painter, viewport()->rect(),
+                   FocusFrameColourOf(this, chosen_focus_frame_colour_, QPalette::HighlightedText));
+  }
+}
+
+// The frame goes round all the rows, not only the current one a style repaints.
+void BaseList::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  viewport()->update();
+}
+
+void BaseList::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  viewport()->update();
+}
+
+// Scrolling moves the drawn rows, and the frame drawn over them with them.
+void BaseList::scrollContentsBy(int dx, int dy) {
+  QListWidget::scrollContentsBy(dx, dy);
+  if (hasFocus()) viewport()->update();
 }
 
 }  // namespace ui

@@ -5,20 +5,25 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+
+#include "focus_frame.h"
 
 namespace ui {
 
 namespace {
 
-// The focus frame sits inside the 3D edge, clear of the caption.
-constexpr int kFocusInset = 4;
+// The focus frame lies just inside the 3D edge, clear of the caption.
+constexpr int kFocusInset = 2;
 
 }  // namespace
 
 ColouredButton::ColouredButton(const QString& text, const QColor& face, QWidget* parent)
     : QPushButton(text, parent), face_(face) {}
+
+void ColouredButton::SetFocusFrameColour(const QColor& colour) {
+  focus_frame_colour_ = colour;
+  update();
+}
 
 void ColouredButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -32,11 +37,8 @@ void ColouredButton::paintEvent(QPaintEvent*) {
   painter.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 
   if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset);
-    focus.backgroundColor = face_;
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    DrawFocusFrame(&painter, rect().adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset),
+                   FocusFrameColourOf(this, focus_frame_colour_, QPalette::ButtonText));
   }
 }
 

@@ -15,12 +15,17 @@ namespace ui {
 // what lies inside the frame the style draws, then the frame's outer part down to a one-pixel
 // edge at the sides, so a value that fits in Fusion fits in every style, focused or not; the
 // box keeps its size. A value longer than the box shows its start once the box has lost focus,
-// as a classic edit box does.
+// as a classic edit box does. With the focus, the box shows the program's focus frame inside the
+// style's frame, clear of the value: a read-only box shows no cursor, and some styles draw
+// nothing else.
 class ValueBox : public QLineEdit {
   Q_OBJECT
 
  public:
   explicit ValueBox(QWidget* parent = nullptr);
+
+  // The focus frame's colour, chosen to stand out from the base; the text's until then.
+  void SetFocusFrameColour(const QColor& colour);
 
  protected:
   void initStyleOption(QStyleOptionFrame* option) const override;
@@ -29,6 +34,7 @@ class ValueBox : public QLineEdit {
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // How the style lays out one side of the box, in the box's pixels from its edge.
@@ -39,10 +45,14 @@ class ValueBox : public QLineEdit {
   struct Layout {
     Side left;
     Side right;
+    int frame_top = 0;  // the frame's rows above and below the base
+    int frame_bottom = 0;
   };
 
   // Measures the style's layout, without focus and with it.
   void MeasureStyle();
+  Layout MeasuredLayout(const QStyleOptionFrame& option) const;
+  Layout MeasurePanel(const QStyleOptionFrame& option, qreal scale) const;
   // Gives up the room the current value needs, in the current focus state.
   void Refit();
   void ShowStartUnlessFocused();
@@ -54,6 +64,10 @@ class ValueBox : public QLineEdit {
   QMargins applied_;
   int spill_left_ = 0;
   int spill_right_ = 0;
+  // Where the text's room begins on each side, as last given.
+  int room_left_ = 0;
+  int room_right_ = 0;
+  QColor focus_frame_colour_;
 };
 
 }  // namespace ui
