@@ -38,12 +38,12 @@ QList<TextChange> text_changes;
 QStringList announced;
 QObject* announced_by = nullptr;
 
-// What a reader was asked to speak without a move of the focus.
+// What a screen reader was asked to speak without a move of the focus.
 QStringList Heard() { return announced; }
 void ForgetHeard() { announced.clear(); }
 #else
-// Where Qt has no announcements, the descriptions the controls carry, which a reader speaks
-// as they change (Qt sends no events here, with no reader listening).
+// Where Qt has no announcements, the descriptions the controls carry, which a screen reader
+// speaks as they change (Qt sends no events here, with no screen reader listening).
 QStringList Heard() {
   QStringList heard;
   for (const QWidget* widget : QApplication::allWidgets()) {
