@@ -7,9 +7,10 @@ when the reader is switched on. Orca runs with speech enabled but no speech synt
 logs every utterance ("SPEECH OUTPUT: '...'") and says nothing aloud.
 
 Each test is one scenario on a window of its own, under an Orca of its own. What is checked is
-what a pupil needs to hear: a control's name, the chosen base, a value whole, an announcement.
-Orca's own words around them (role names, item counts) differ from release to release and from
-language to language, and are not checked.
+what a pupil needs to hear: a control's name, the chosen base, a list's six items and an item's
+place among them, a value whole, an announcement, the report's text, and nothing more while
+typing. Orca's own words around them (role names) differ from release to release and from
+language to language, and are not checked: numbers are.
 """
 
 import os
@@ -17,10 +18,12 @@ import re
 import subprocess
 import sys
 import threading
+import time
 import tty
 import unittest
 
-from desktop_session import Failure, Program, Session, application, main, pump, wait_for
+from desktop_session import (Failure, Program, Session, application, bus_is_running, main, pump,
+                             wait_for)
 
 # Speech stays on, so that messages are logged too, but no synthesiser can be found.
 CUSTOMIZATIONS = """
@@ -36,9 +39,18 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{|$)")
 
 
 # What Qt's accessibility bridge writes on standard error for a reader's requests it does not
-# handle.
+# handle (Qt 6.8; Qt 6.4 for an object already gone).
 BRIDGE_NOISE = ("Could not find accessible on path", "Subscription string not handled",
-                "Received text event for invalid interface")
+                "Received text event for invalid interface", "No accessible object found for id")
+
+# The bases each list offers.
+BASES = ["2", "4", "8", "16", "32", "64"]
+
+# The pauses between a pupil's keys, in seconds.
+PUPIL_PACE = (0.1, 0.25, 0.15, 0.2)
+
+# Orca's "where am I" command (the desktop keyboard layout's).
+WHERE_AM_I = "KP_Enter"
 
 
 # How Orca echoes the keys the tests press (Orca 43 adds a blank).
@@ -108,16 +120,27 @@ class Orca:
         with self._lock:
             self._from = len(self._lines)
 
+    def _check_running(self):
+        if self.process.poll() is not None:
+            raise Failure("Orca exited with %s: %s"
+                          % (self.process.returncode, self.output()[-2000:]))
+
     def wait_for_line(self, predicate, timeout, what):
         def found():
-            if self.process.poll() is not None:
-                raise Failure("Orca exited with %s: %s"
-                              % (self.process.returncode, self.output()[-2000:]))
+            self._check_running()
             with self._lock:
                 for line in self._lines[self._from:]:
                     if predicate(line):
                         return line
             return None
+        return wait_for(found, timeout, what)
+
+    def wait_for_lines(self, predicate, count, timeout, what):
+        """Waits until count lines since the mark are predicate(line)."""
+        def found():
+            self._check_running()
+            with self._lock:
+                return sum(1 for line in self._lines[self._from:] if predicate(line)) >= count
         return wait_for(found, timeout, what)
 
     def spoken(self):
@@ -151,6 +174,15 @@ class Orca:
         # (Orca 48).
         taken_up = re.compile(r"OBJECT EVENT %s\b" % re.escape(event_type), re.IGNORECASE)
         self.wait_for_line(taken_up.search, timeout, "Orca to take up %s" % event_type)
+
+    def wait_to_have_handled(self, event_type, count, timeout=20):
+        """Waits until Orca has handled count events of the type since the mark."""
+        # "^^^^^ PROCESS OBJECT EVENT object:..." (Orca 43), "^^^^^ FINISHED PRIORITY-4 OBJECT
+        # EVENT OBJECT:..." (Orca 48).
+        handled = re.compile(r"\^ (PROCESS|FINISHED PRIORITY-\d+) OBJECT EVENT %s\b"
+                             % re.escape(event_type), re.IGNORECASE)
+        self.wait_for_lines(handled.search, count, timeout,
+                            "Orca to handle %d events %s" % (count, event_type))
 
     def heard(self):
         """What Orca said since the mark, without its echo of the keys pressed."""
@@ -212,6 +244,13 @@ class OrcaTest(unittest.TestCase):
         self.orca.mark()
         program.key(*keys)
 
+    def type_at_pupils_pace(self, program, text):
+        """Types the text with a pupil's pauses between the keys."""
+        for index, key in enumerate(text):
+            if index:
+                time.sleep(PUPIL_PACE[index % len(PUPIL_PACE)])
+            program.key(key)
+
     def tab_through(self, program, key, *names):
         for name in names:
             self.key(program, key)
@@ -224,6 +263,13 @@ class OrcaTest(unittest.TestCase):
         heard = self.orca.heard()
         self.assertTrue(heard and has_phrase(heard[0], name),
                         "Orca said %s before %r" % (heard, name))
+
+    def assertHeardPlace(self, position, total):
+        """Orca says an item's place in its list, its position and the number of items, in one
+        utterance ("3 of 6" in English)."""
+        place = re.compile(r"(?<![\w.])%d\D+%d(?![\w]|[.,]\w)" % (position, total))
+        self.orca.wait_to_hear("the place %d of %d" % (position, total),
+                               lambda utterance: place.search(utterance) is not None)
 
     def assertHeardOnce(self, box, value):
         """Heard once on focus: its name first, its role, its value once."""
@@ -259,17 +305,37 @@ class OrcaTest(unittest.TestCase):
         self.assertHeardFirst("Основа 2")
 
     def test_a_reader_started_later_hears_the_window(self):
-        # A reader switched on at a desktop where the program is already open.
+        # A reader switched on at a desktop where the program is already open, and where no
+        # one has needed the accessibility bus yet.
         program = Program(Session.program_path)
         self.addCleanup(program.close)
+        self.assertFalse(bus_is_running(), "the accessibility bus was running already")
         self.start_orca()
         self.bring_to_front(program)
 
-    def test_entering_a_list_names_its_chosen_base(self):
+    def test_entering_a_list_names_its_chosen_base_and_its_six_items(self):
         program = self.open_window()
-        self.key(program, "Tab")
-        self.orca.wait_to_say("Основа 1")
-        self.orca.wait_to_say_value("Основа 1", "2")
+        self.tab_through(program, "Tab", "Основа 1")
+        for name, back in (("Основа 1", None), ("Основа 2", "Степенен показател 1")):
+            if back:
+                self.tab_through(program, "Tab", back, name)
+            self.orca.wait_to_say_value(name, "2")
+            counts = [text for text in self.orca.heard() if has_phrase(text, str(len(BASES)))]
+            self.assertTrue(counts, "no count of %d items in %s" % (len(BASES),
+                                                                  self.orca.heard()))
+            # Where am I, on the chosen base and on the last, which the list shows only when
+            # scrolled to it.
+            self.key(program, WHERE_AM_I)
+            self.assertHeardPlace(1, len(BASES))
+            for key, base in (("Down", "4"), ("Down", "8")):
+                self.key(program, key)
+                self.orca.wait_to_say(base)
+            self.key(program, WHERE_AM_I)
+            self.assertHeardPlace(3, len(BASES))
+            self.key(program, "End")
+            self.orca.wait_to_say("64")
+            self.key(program, WHERE_AM_I)
+            self.assertHeardPlace(len(BASES), len(BASES))
 
     def test_values_are_spoken_whole(self):
         program = self.open_window()

@@ -6,8 +6,9 @@
 #include "accessible_list.h"
 
 // The program stands in front of Qt on the bus for as long as one of these faults is there.
-#define POWER_PRODUCT_CORRECTS_BUS \
-  (POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS || POWER_PRODUCT_QT_LACKS_SELECTION)
+#define POWER_PRODUCT_CORRECTS_BUS                                              \
+  (POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS || POWER_PRODUCT_QT_LACKS_SELECTION || \
+   POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES)
 
 #if POWER_PRODUCT_ATSPI
 #include <QCoreApplication>
@@ -15,11 +16,13 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -177,6 +180,27 @@ bool AnswerSelection(AccessibleList* list, const QDBusMessage& message,
 }
 #endif
 
+#if POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+// A list's and its items' attributes on the bus, where Qt answers none.
+bool AnswerAttributes(QAccessibleInterface* interface, const QDBusMessage& message,
+                      const QDBusConnection& connection) {
+  if (message.interface() != QLatin1String("org.a11y.atspi.Accessible") ||
+      message.member() != QLatin1String("GetAttributes")) {
+    return false;
+  }
+  QMap<QString, QString> attributes;
+  if (const auto* list = dynamic_cast<const AccessibleList*>(interface)) {
+    attributes = list->SetAttributes();
+  } else if (const auto* item = dynamic_cast<const AccessibleListItem*>(interface)) {
+    attributes = item->SetAttributes();
+  } else {
+    return false;
+  }
+  connection.send(message.createReply(QVariant::fromValue(attributes)));
+  return true;
+}
+#endif
+
 #if POWER_PRODUCT_CORRECTS_BUS
 // Stands in front of Qt's own handler of the program's objects on the bus.
 class BusCorrection : public QDBusVirtualObject {
@@ -192,6 +216,12 @@ class BusCorrection : public QDBusVirtualObject {
 #if POWER_PRODUCT_QT_LACKS_SELECTION
     if (auto* list = dynamic_cast<AccessibleList*>(InterfaceAt(message.path()));
         list && list->isValid() && AnswerSelection(list, message, connection)) {
+      return true;
+    }
+#endif
+#if POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+    if (QAccessibleInterface* interface = InterfaceAt(message.path());
+        interface && interface->isValid() && AnswerAttributes(interface, message, connection)) {
       return true;
     }
 #endif
@@ -231,6 +261,9 @@ void StandInFrontOfQt() {
   if (!registered || registered == correction) return;
   auto* qt_adaptor = qobject_cast<QDBusVirtualObject*>(registered);
   if (!qt_adaptor) return;
+#if POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+  qDBusRegisterMetaType<QMap<QString, QString>>();
+#endif
   bus.unregisterObject(kObjects);
   correction = new BusCorrection(qt_adaptor, qApp);
   if (!bus.registerVirtualObject(kObjects, correction, QDBusConnection::SubPath)) {

@@ -33,6 +33,9 @@ class QAccessibleEvent;
 // Before Qt 6.5 there is no selection interface, so the bridge offers a list no AT-SPI
 // Selection.
 #define POWER_PRODUCT_QT_LACKS_SELECTION (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
+// Before Qt 6.8 an object has no attributes of its own to give a reader (a list item's place
+// in its list, for one).
+#define POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 // Before Qt 6.8 there is no announcement event: a reader is told through the focused
 // control's description instead.
 #define POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
