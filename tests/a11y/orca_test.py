@@ -49,6 +49,16 @@ BASES = ["2", "4", "8", "16", "32", "64"]
 # The pauses between a pupil's keys, in seconds.
 PUPIL_PACE = (0.1, 0.25, 0.15, 0.2)
 
+# The first line of the overflow report as Orca logs its utterance.
+REPORT_TEXT = "SPEECH OUTPUT: 'Грешка по време на изпълнение '6'"
+
+# The keys that press the button that gives the overflow report, one report each.
+REPORT_KEYS = ("Return", "space") * 3
+
+# A pupil's pause before pressing the button again, in seconds: longer than Orca 48 keeps the
+# texts it has read (2 s).
+REPORT_PAUSE = 2.5
+
 # Orca's "where am I" command (the desktop keyboard layout's).
 WHERE_AM_I = "KP_Enter"
 
@@ -365,20 +375,36 @@ class OrcaTest(unittest.TestCase):
         self.key(program, "space")
         self.orca.wait_to_say("Въведените данни и резултатите са изтрити")
 
-    def test_the_overflow_report_is_spoken_and_the_window_goes_on(self):
+    def test_the_overflow_report_is_spoken_whole_each_time_and_the_window_goes_on(self):
         program = self.open_window(
             errors_to=os.path.join(os.environ["HOME"], "overflow-errors.txt"))
         self.tab_through(program, "Tab", "Основа 1", "Степенен показател 1")
         program.key("ctrl+a", *"99999")
         self.tab_through(program, "Tab", "Основа 2", "Степенен показател 2", "Основа на резултата",
                          "Изчисли")
-        # Each overflow is reported, the second as the first.
-        for _ in range(2):
-            self.key(program, "space")
+        # Each overflow is reported, every one as the first, whichever key presses the button,
+        # also after the pupil has thought a while, and Orca has forgotten what it last read.
+        for number, key in enumerate(REPORT_KEYS):
+            if number:
+                time.sleep(REPORT_PAUSE)
+            self.key(program, key)
             # The report's text is one utterance over several log lines; its first line will do.
-            self.orca.wait_for_line(
-                lambda line: "SPEECH OUTPUT: 'Грешка по време на изпълнение '6'" in line, 20,
-                "Orca to speak the overflow report")
+            try:
+                self.orca.wait_for_line(lambda line: REPORT_TEXT in line, 10,
+                                        "Orca to speak the overflow report")
+            except Failure as failure:
+                raise Failure("report %d, opened with %s: %s; it said %s"
+                              % (number + 1, key, failure, self.orca.spoken())) from None
+            if number == 0:
+                # Where am I on the report's button: its name, and no letter of a key's name
+                # taken for the button's mnemonic.
+                self.orca.wait_to_say("Добре")
+                self.key(program, WHERE_AM_I)
+                self.orca.wait_to_say("Добре")
+                pump(1)
+                letters = [text for text in self.orca.heard()
+                           if re.search(r"(?<![\w'])\w\W*$", text)]
+                self.assertEqual(letters, [], "where am I ends with a lone letter")
             self.key(program, "Return")
             self.orca.wait_to_say("Изчисли")
         # The reader's questions after a report is gone, and the toolkit's answers to them, leave

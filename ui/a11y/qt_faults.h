@@ -19,7 +19,10 @@ class QAccessibleEvent;
 // - a list's current item claims the focus wherever the keyboard focus is, and code changing
 //   the current item moves the reader's focus (accessible_list, the event correction);
 // - a box's selection changes are sent before its focus and after it has lost it, and a reader
-//   speaks them as news (the event correction).
+//   speaks them as news (the event correction);
+// - a dialog's default button gives its accelerator, "Enter", bare as the key of its focus
+//   action, where a reader expects a mnemonic first, and Orca 48 says the last letter, "r"
+//   (the bus correction in qt_faults.cpp).
 
 // Qt 6.4's bridge reads the desktop's accessibility switch only when the bus appears: a reader
 // switched on later, with the bus already running, never hears the program.
