@@ -73,6 +73,13 @@ def has_phrase(utterance, phrase):
     return re.search(r"(?<![\w.,-])%s(?![\w]|[.,]\w)" % re.escape(phrase), utterance) is not None
 
 
+def orca_release():
+    """The installed Orca's major version: 43 in Debian 12, 48 in Debian 13."""
+    output = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    match = re.search(r"(\d+)\.\d+", output)
+    return int(match.group(1)) if match else 0
+
+
 # What Orca logs as it enters its event loop, once it has registered its listeners (Orca 43,
 # Orca 48).
 LISTENING = re.compile(r"ORCA: Starting (ATSPI registry|Atspi main event loop)")
@@ -346,6 +353,34 @@ class OrcaTest(unittest.TestCase):
             self.orca.wait_to_say("64")
             self.key(program, WHERE_AM_I)
             self.assertHeardPlace(len(BASES), len(BASES))
+
+    # Orca 48 says "Text unselected" at the first caret move after typing has replaced a
+    # selected text, in GTK's text boxes as in this program's: it notes a box's selection as the
+    # focus arrives and notes it again only on news it then speaks. Until a way is found to have
+    # it hear only the digits, the test keeps what the pupil should hear and is expected to fail
+    # there; once Orca 48 hears only the digits, it fails as an unexpected success.
+    def test_typing_over_a_selected_value_speaks_only_the_digits(self):
+        program = self.open_window()
+        self.tab_through(program, "Tab", "Основа 1")
+        # Over the value the focus selected, then over one selected again with Ctrl+A.
+        for value, select_all in (("12", False), ("54321", True)):
+            self.tab_through(program, "Tab", "Степенен показател 1")
+            if select_all:
+                self.key(program, "ctrl+a")
+                self.orca.wait_to_take_up("object:text-selection-changed")
+            self.orca.mark()
+            self.type_at_pupils_pace(program, value)
+            # Orca has taken the typing in once it has handled as many insertions.
+            self.orca.wait_to_have_handled("object:text-changed:insert", len(value))
+            program.key("Tab")
+            self.assertHeardFirst("Основа 2")
+            self.key(program, "shift+Tab")
+            self.assertHeardOnce("Степенен показател 1", value)
+            self.tab_through(program, "shift+Tab", "Основа 1")
+
+    if orca_release() >= 48:
+        test_typing_over_a_selected_value_speaks_only_the_digits = unittest.expectedFailure(
+            test_typing_over_a_selected_value_speaks_only_the_digits)
 
     def test_values_are_spoken_whole(self):
         program = self.open_window()
