@@ -13,6 +13,7 @@ typing. Orca's own words around them (role names) differ from release to release
 language to language, and are not checked: numbers are.
 """
 
+import importlib.util
 import os
 import re
 import subprocess
@@ -74,10 +75,19 @@ def has_phrase(utterance, phrase):
 
 
 def orca_release():
-    """The installed Orca's major version: 43 in Debian 12, 48 in Debian 13."""
-    output = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
-    match = re.search(r"(\d+)\.\d+", output)
-    return int(match.group(1)) if match else 0
+    """The installed Orca's major version: 43 in Debian 12, 48 in Debian 13. Read from its
+    package's files: Orca 48 asked for its version starts the accessibility bus, which the first
+    scenario needs not to be running yet."""
+    spec = importlib.util.find_spec("orca")
+    for folder in (spec.submodule_search_locations or []) if spec else []:
+        try:
+            with open(os.path.join(folder, "orca_platform.py"), encoding="utf-8") as file:
+                match = re.search(r"^version\s*=\s*\"(\d+)\.", file.read(), re.MULTILINE)
+        except OSError:
+            continue
+        if match:
+            return int(match.group(1))
+    return 0
 
 
 # What Orca logs as it enters its event loop, once it has registered its listeners (Orca 43,
@@ -200,6 +210,12 @@ class Orca:
                              % re.escape(event_type), re.IGNORECASE)
         self.wait_for_lines(handled.search, count, timeout,
                             "Orca to handle %d events %s" % (count, event_type))
+
+    def wait_to_have_handled_key(self, key, timeout=20):
+        """Waits until Orca has handled the key's press and release since the mark."""
+        released = "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: '%s'" % key
+        self.wait_for_line(lambda line: line.startswith(released), timeout,
+                           "Orca to handle the key %s" % key)
 
     def heard(self):
         """What Orca said since the mark, without its echo of the keys pressed."""
@@ -324,9 +340,9 @@ class OrcaTest(unittest.TestCase):
     def test_a_reader_started_later_hears_the_window(self):
         # A reader switched on at a desktop where the program is already open, and where no
         # one has needed the accessibility bus yet.
+        self.assertFalse(bus_is_running(), "the accessibility bus was running already")
         program = Program(Session.program_path)
         self.addCleanup(program.close)
-        self.assertFalse(bus_is_running(), "the accessibility bus was running already")
         self.start_orca()
         self.bring_to_front(program)
 
@@ -430,6 +446,11 @@ class OrcaTest(unittest.TestCase):
             except Failure as failure:
                 raise Failure("report %d, opened with %s: %s; it said %s"
                               % (number + 1, key, failure, self.orca.spoken())) from None
+            # The pupil listens to the report before dismissing it. Orca 48 at times handles a
+            # key only once the window it opened or closed has changed, and then takes the focus
+            # it finds for known and does not say it: a Return that dismissed the report before
+            # Orca had handled the one that opened it left "Изчисли" unheard.
+            self.orca.wait_to_have_handled_key(key)
             if number == 0:
                 # Where am I on the report's button: its name, and no letter of a key's name
                 # taken for the button's mnemonic.
