@@ -192,6 +192,17 @@ class Tree(ProgramTest):
             self.assertEqual(items, [(Atspi.Role.LIST_ITEM, base, base == "2") for base in BASES],
                              "the items of %s" % name)
 
+    def test_lists_tell_their_item_count_and_each_items_place(self):
+        # As object attributes, which a reader takes before counting the items it sees.
+        total = str(len(BASES))
+        for name in ("Основа 1", "Основа 2"):
+            listed = self.control(name, Atspi.Role.LIST)
+            self.assertEqual(listed.get_attributes().get("setsize"), total, name)
+            places = [(c.get_attributes().get("posinset"), c.get_attributes().get("setsize"))
+                      for c in children(listed)]
+            self.assertEqual(places, [(str(n), total) for n in range(1, len(BASES) + 1)],
+                             "the items' places in %s" % name)
+
     def test_boxes_hold_the_opening_values(self):
         for name in ("Степенен показател 1", "Степенен показател 2"):
             box = self.box(name)
