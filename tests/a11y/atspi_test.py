@@ -418,6 +418,17 @@ class Report(KeyboardTest):
         self.assertTrue(any("Препълване" in text for text in texts), "the report says %s" % texts)
         self.dismiss()
 
+    def test_the_reports_button_gives_no_key_name_for_a_mnemonic(self):
+        # A key binding is "mnemonic;sequence;shortcut": a reader takes its first part, if any,
+        # for the one letter that mnemonic is.
+        shown = self.overflow()
+        button = [a for a in descendants(shown) if a.get_role() == Atspi.Role.PUSH_BUTTON][0]
+        bindings = [Atspi.Action.get_key_binding(button, i)
+                    for i in range(Atspi.Action.get_n_actions(button))]
+        self.assertEqual([binding for binding in bindings if len(binding.split(";")[0]) > 1], [],
+                         "the button's key bindings %s" % bindings)
+        self.dismiss()
+
     def test_requests_behind_the_report_do_nothing(self):
         """What voice control or switch access asks of the window while the report is up:
         each request would change the window if it got through. The result shown before the
