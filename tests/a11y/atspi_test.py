@@ -117,7 +117,7 @@ class SwitchQuestions:
 
 
 class Keyboard:
-    """Presses keys in the program and follows the focus as a screen reader's focus events tell
+    """Presses keys in the program and follows the focus as a screen screen reader's focus events tell
     it."""
 
     def __init__(self, program):
@@ -269,6 +269,17 @@ class Tree(ProgramTest):
             self.assertEqual(items, [(Atspi.Role.LIST_ITEM, base, base == "2") for base in BASES],
                              "the items of %s" % name)
 
+    def test_lists_tell_their_item_count_and_each_items_place(self):
+        # As object attributes, which a screen reader takes before counting the items it sees.
+        total = str(len(BASES))
+        for name in ("Основа 1", "Основа 2"):
+            listed = self.control(name, Atspi.Role.LIST)
+            self.assertEqual(listed.get_attributes().get("setsize"), total, name)
+            places = [(c.get_attributes().get("posinset"), c.get_attributes().get("setsize"))
+                      for c in children(listed)]
+            self.assertEqual(places, [(str(n), total) for n in range(1, len(BASES) + 1)],
+                             "the items' places in %s" % name)
+
     def test_boxes_hold_the_opening_values(self):
         for name in ("Степенен показател 1", "Степенен показател 2"):
             box = self.box(name)
@@ -298,7 +309,7 @@ class Tree(ProgramTest):
 
 
 class Editing(ProgramTest):
-    """What a screen reader's own edits do."""
+    """What a screen screen reader's own edits do."""
 
     def assertEditsRefused(self):
         for name in READ_ONLY_BOXES:
@@ -482,6 +493,17 @@ class Report(KeyboardTest):
         self.assertEqual(buttons, ["Добре"], "the report's buttons")
         texts = [a.get_name() for a in descendants(shown) if a.get_role() == Atspi.Role.LABEL]
         self.assertTrue(any("Препълване" in text for text in texts), "the report says %s" % texts)
+        self.dismiss()
+
+    def test_the_reports_button_gives_no_key_name_for_a_mnemonic(self):
+        # A key binding is "mnemonic;sequence;shortcut": a screen reader takes its first part, if any,
+        # for the one letter that mnemonic is.
+        shown = self.overflow()
+        button = [a for a in descendants(shown) if a.get_role() == Atspi.Role.PUSH_BUTTON][0]
+        bindings = [Atspi.Action.get_key_binding(button, i)
+                    for i in range(Atspi.Action.get_n_actions(button))]
+        self.assertEqual([binding for binding in bindings if len(binding.split(";")[0]) > 1], [],
+                         "the button's key bindings %s" % bindings)
         self.dismiss()
 
     def test_requests_behind_the_report_do_nothing(self):

@@ -168,6 +168,15 @@ def a11y_status(enabled):
                   None, Gio.DBusCallFlags.NONE, 10000, None)
 
 
+def bus_is_running():
+    """Whether the session's accessibility bus has been started."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
+                          GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 10000, None)
+    return reply.unpack()[0]
+
+
 def application(pid):
     """The program's accessible application, once it is on the bus; None before."""
     desktop = Atspi.get_desktop(0)

@@ -3,24 +3,28 @@
 
 Started by run.sh inside a private D-Bus session. The first program starts with no
 accessibility running; Orca then starts the accessibility bus itself, as a pupil's desktop does
-when the reader is switched on. Orca runs with speech enabled but no speech synthesiser, so it
+when the screen reader is switched on. Orca runs with speech enabled but no speech synthesiser, so it
 logs every utterance ("SPEECH OUTPUT: '...'") and says nothing aloud.
 
 Each test is one scenario on a window of its own, under an Orca of its own. What is checked is
-what a pupil needs to hear: a control's name, the chosen base, a value whole, an announcement.
-Orca's own words around them (role names, item counts) differ from release to release and from
-language to language, and are not checked.
+what a pupil needs to hear: a control's name, the chosen base, a list's six items and an item's
+place among them, a value whole, an announcement, the report's text, and nothing more while
+typing. Orca's own words around them (role names) differ from release to release and from
+language to language, and are not checked: numbers are.
 """
 
+import importlib.util
 import os
 import re
 import subprocess
 import sys
 import threading
+import time
 import tty
 import unittest
 
-from desktop_session import Failure, Program, Session, application, main, pump, wait_for
+from desktop_session import (Failure, Program, Session, application, bus_is_running, main, pump,
+                             wait_for)
 
 # Speech stays on, so that messages are logged too, but no synthesiser can be found.
 CUSTOMIZATIONS = """
@@ -35,10 +39,29 @@ orca.settings.enableSpeech = True
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{|$)")
 
 
-# What Qt's accessibility bridge writes on standard error for a reader's requests it does not
-# handle.
+# What Qt's accessibility bridge writes on standard error for a screen screen reader's requests it does not
+# handle (Qt 6.8; Qt 6.4 for an object already gone).
 BRIDGE_NOISE = ("Could not find accessible on path", "Subscription string not handled",
-                "Received text event for invalid interface")
+                "Received text event for invalid interface", "No accessible object found for id")
+
+# The bases each list offers.
+BASES = ["2", "4", "8", "16", "32", "64"]
+
+# The pauses between a pupil's keys, in seconds.
+PUPIL_PACE = (0.1, 0.25, 0.15, 0.2)
+
+# The first line of the overflow report as Orca logs its utterance.
+REPORT_TEXT = "SPEECH OUTPUT: 'Грешка по време на изпълнение '6'"
+
+# The keys that press the button that gives the overflow report, one report each.
+REPORT_KEYS = ("Return", "space") * 3
+
+# A pupil's pause before pressing the button again, in seconds: longer than Orca 48 keeps the
+# texts it has read (2 s).
+REPORT_PAUSE = 2.5
+
+# Orca's "where am I" command (the desktop keyboard layout's).
+WHERE_AM_I = "KP_Enter"
 
 
 # How Orca echoes the keys the tests press (Orca 43 adds a blank).
@@ -49,6 +72,22 @@ def has_phrase(utterance, phrase):
     """Whether the utterance holds the phrase as whole words: "18" is not in "1 8" nor in "182",
     "2" not in "2.5"."""
     return re.search(r"(?<![\w.,-])%s(?![\w]|[.,]\w)" % re.escape(phrase), utterance) is not None
+
+
+def orca_release():
+    """The installed Orca's major version: 43 in Debian 12, 48 in Debian 13. Read from its
+    package's files: Orca 48 asked for its version starts the accessibility bus, which the first
+    scenario needs not to be running yet."""
+    spec = importlib.util.find_spec("orca")
+    for folder in (spec.submodule_search_locations or []) if spec else []:
+        try:
+            with open(os.path.join(folder, "orca_platform.py"), encoding="utf-8") as file:
+                match = re.search(r"^version\s*=\s*\"(\d+)\.", file.read(), re.MULTILINE)
+        except OSError:
+            continue
+        if match:
+            return int(match.group(1))
+    return 0
 
 
 # What Orca logs as it enters its event loop, once it has registered its listeners (Orca 43,
@@ -108,16 +147,27 @@ class Orca:
         with self._lock:
             self._from = len(self._lines)
 
+    def _check_running(self):
+        if self.process.poll() is not None:
+            raise Failure("Orca exited with %s: %s"
+                          % (self.process.returncode, self.output()[-2000:]))
+
     def wait_for_line(self, predicate, timeout, what):
         def found():
-            if self.process.poll() is not None:
-                raise Failure("Orca exited with %s: %s"
-                              % (self.process.returncode, self.output()[-2000:]))
+            self._check_running()
             with self._lock:
                 for line in self._lines[self._from:]:
                     if predicate(line):
                         return line
             return None
+        return wait_for(found, timeout, what)
+
+    def wait_for_lines(self, predicate, count, timeout, what):
+        """Waits until count lines since the mark are predicate(line)."""
+        def found():
+            self._check_running()
+            with self._lock:
+                return sum(1 for line in self._lines[self._from:] if predicate(line)) >= count
         return wait_for(found, timeout, what)
 
     def spoken(self):
@@ -151,6 +201,21 @@ class Orca:
         # (Orca 48).
         taken_up = re.compile(r"OBJECT EVENT %s\b" % re.escape(event_type), re.IGNORECASE)
         self.wait_for_line(taken_up.search, timeout, "Orca to take up %s" % event_type)
+
+    def wait_to_have_handled(self, event_type, count, timeout=20):
+        """Waits until Orca has handled count events of the type since the mark."""
+        # "^^^^^ PROCESS OBJECT EVENT object:..." (Orca 43), "^^^^^ FINISHED PRIORITY-4 OBJECT
+        # EVENT OBJECT:..." (Orca 48).
+        handled = re.compile(r"\^ (PROCESS|FINISHED PRIORITY-\d+) OBJECT EVENT %s\b"
+                             % re.escape(event_type), re.IGNORECASE)
+        self.wait_for_lines(handled.search, count, timeout,
+                            "Orca to handle %d events %s" % (count, event_type))
+
+    def wait_to_have_handled_key(self, key, timeout=20):
+        """Waits until Orca has handled the key's press and release since the mark."""
+        released = "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: '%s'" % key
+        self.wait_for_line(lambda line: line.startswith(released), timeout,
+                           "Orca to handle the key %s" % key)
 
     def heard(self):
         """What Orca said since the mark, without its echo of the keys pressed."""
@@ -212,6 +277,13 @@ class OrcaTest(unittest.TestCase):
         self.orca.mark()
         program.key(*keys)
 
+    def type_at_pupils_pace(self, program, text):
+        """Types the text with a pupil's pauses between the keys."""
+        for index, key in enumerate(text):
+            if index:
+                time.sleep(PUPIL_PACE[index % len(PUPIL_PACE)])
+            program.key(key)
+
     def tab_through(self, program, key, *names):
         for name in names:
             self.key(program, key)
@@ -224,6 +296,13 @@ class OrcaTest(unittest.TestCase):
         heard = self.orca.heard()
         self.assertTrue(heard and has_phrase(heard[0], name),
                         "Orca said %s before %r" % (heard, name))
+
+    def assertHeardPlace(self, position, total):
+        """Orca says an item's place in its list, its position and the number of items, in one
+        utterance ("3 of 6" in English)."""
+        place = re.compile(r"(?<![\w.])%d\D+%d(?![\w]|[.,]\w)" % (position, total))
+        self.orca.wait_to_hear("the place %d of %d" % (position, total),
+                               lambda utterance: place.search(utterance) is not None)
 
     def assertHeardOnce(self, box, value):
         """Heard once on focus: its name first, its role, its value once."""
@@ -248,7 +327,7 @@ class OrcaTest(unittest.TestCase):
         self.orca.wait_to_take_up("object:text-changed:delete")
         program.key("Tab")
         self.assertHeardFirst("Основа 2")
-        # The value the reader is given is the one typed.
+        # The value the screen reader is given is the one typed.
         self.key(program, "shift+Tab")
         self.assertHeardOnce("Степенен показател 1", "2")
         self.key(program, "Tab")
@@ -258,18 +337,66 @@ class OrcaTest(unittest.TestCase):
         self.key(program, "shift+Tab")
         self.assertHeardFirst("Основа 2")
 
-    def test_a_reader_started_later_hears_the_window(self):
-        # A reader switched on at a desktop where the program is already open.
+    def test_a_screen_reader_started_later_hears_the_window(self):
+        # A screen reader switched on at a desktop where the program is already open, and where no
+        # one has needed the accessibility bus yet.
+        self.assertFalse(bus_is_running(), "the accessibility bus was running already")
         program = Program(Session.program_path)
         self.addCleanup(program.close)
         self.start_orca()
         self.bring_to_front(program)
 
-    def test_entering_a_list_names_its_chosen_base(self):
+    def test_entering_a_list_names_its_chosen_base_and_its_six_items(self):
         program = self.open_window()
-        self.key(program, "Tab")
-        self.orca.wait_to_say("Основа 1")
-        self.orca.wait_to_say_value("Основа 1", "2")
+        self.tab_through(program, "Tab", "Основа 1")
+        for name, back in (("Основа 1", None), ("Основа 2", "Степенен показател 1")):
+            if back:
+                self.tab_through(program, "Tab", back, name)
+            self.orca.wait_to_say_value(name, "2")
+            counts = [text for text in self.orca.heard() if has_phrase(text, str(len(BASES)))]
+            self.assertTrue(counts, "no count of %d items in %s" % (len(BASES),
+                                                                  self.orca.heard()))
+            # Where am I, on the chosen base and on the last, which the list shows only when
+            # scrolled to it.
+            self.key(program, WHERE_AM_I)
+            self.assertHeardPlace(1, len(BASES))
+            for key, base in (("Down", "4"), ("Down", "8")):
+                self.key(program, key)
+                self.orca.wait_to_say(base)
+            self.key(program, WHERE_AM_I)
+            self.assertHeardPlace(3, len(BASES))
+            self.key(program, "End")
+            self.orca.wait_to_say("64")
+            self.key(program, WHERE_AM_I)
+            self.assertHeardPlace(len(BASES), len(BASES))
+
+    # Orca 48 says "Text unselected" at the first caret move after typing has replaced a
+    # selected text, in GTK's text boxes as in this program's: it notes a box's selection as the
+    # focus arrives and notes it again only on news it then speaks. Until a way is found to have
+    # it hear only the digits, the test keeps what the pupil should hear and is expected to fail
+    # there; once Orca 48 hears only the digits, it fails as an unexpected success.
+    def test_typing_over_a_selected_value_speaks_only_the_digits(self):
+        program = self.open_window()
+        self.tab_through(program, "Tab", "Основа 1")
+        # Over the value the focus selected, then over one selected again with Ctrl+A.
+        for value, select_all in (("12", False), ("54321", True)):
+            self.tab_through(program, "Tab", "Степенен показател 1")
+            if select_all:
+                self.key(program, "ctrl+a")
+                self.orca.wait_to_take_up("object:text-selection-changed")
+            self.orca.mark()
+            self.type_at_pupils_pace(program, value)
+            # Orca has taken the typing in once it has handled as many insertions.
+            self.orca.wait_to_have_handled("object:text-changed:insert", len(value))
+            program.key("Tab")
+            self.assertHeardFirst("Основа 2")
+            self.key(program, "shift+Tab")
+            self.assertHeardOnce("Степенен показател 1", value)
+            self.tab_through(program, "shift+Tab", "Основа 1")
+
+    if orca_release() >= 48:
+        test_typing_over_a_selected_value_speaks_only_the_digits = unittest.expectedFailure(
+            test_typing_over_a_selected_value_speaks_only_the_digits)
 
     def test_values_are_spoken_whole(self):
         program = self.open_window()
@@ -299,23 +426,44 @@ class OrcaTest(unittest.TestCase):
         self.key(program, "space")
         self.orca.wait_to_say("Въведените данни и резултатите са изтрити")
 
-    def test_the_overflow_report_is_spoken_and_the_window_goes_on(self):
+    def test_the_overflow_report_is_spoken_whole_each_time_and_the_window_goes_on(self):
         program = self.open_window(
             errors_to=os.path.join(os.environ["HOME"], "overflow-errors.txt"))
         self.tab_through(program, "Tab", "Основа 1", "Степенен показател 1")
         program.key("ctrl+a", *"99999")
         self.tab_through(program, "Tab", "Основа 2", "Степенен показател 2", "Основа на резултата",
                          "Изчисли")
-        # Each overflow is reported, the second as the first.
-        for _ in range(2):
-            self.key(program, "space")
+        # Each overflow is reported, every one as the first, whichever key presses the button,
+        # also after the pupil has thought a while, and Orca has forgotten what it last read.
+        for number, key in enumerate(REPORT_KEYS):
+            if number:
+                time.sleep(REPORT_PAUSE)
+            self.key(program, key)
             # The report's text is one utterance over several log lines; its first line will do.
-            self.orca.wait_for_line(
-                lambda line: "SPEECH OUTPUT: 'Грешка по време на изпълнение '6'" in line, 20,
-                "Orca to speak the overflow report")
+            try:
+                self.orca.wait_for_line(lambda line: REPORT_TEXT in line, 10,
+                                        "Orca to speak the overflow report")
+            except Failure as failure:
+                raise Failure("report %d, opened with %s: %s; it said %s"
+                              % (number + 1, key, failure, self.orca.spoken())) from None
+            # The pupil listens to the report before dismissing it. Orca 48 at times handles a
+            # key only once the window it opened or closed has changed, and then takes the focus
+            # it finds for known and does not say it: a Return that dismissed the report before
+            # Orca had handled the one that opened it left "Изчисли" unheard.
+            self.orca.wait_to_have_handled_key(key)
+            if number == 0:
+                # Where am I on the report's button: its name, and no letter of a key's name
+                # taken for the button's mnemonic.
+                self.orca.wait_to_say("Добре")
+                self.key(program, WHERE_AM_I)
+                self.orca.wait_to_say("Добре")
+                pump(1)
+                letters = [text for text in self.orca.heard()
+                           if re.search(r"(?<![\w'])\w\W*$", text)]
+                self.assertEqual(letters, [], "where am I ends with a lone letter")
             self.key(program, "Return")
             self.orca.wait_to_say("Изчисли")
-        # The reader's questions after a report is gone, and the toolkit's answers to them, leave
+        # The screen screen reader's questions after a report is gone, and the toolkit's answers to them, leave
         # a pupil's terminal quiet.
         pump(3)
         noise = [line for line in program.errors().splitlines()
@@ -327,7 +475,7 @@ def load_tests(loader, tests, pattern):
     """The scenario on the program that was there before Orca comes first, while the session's
     accessibility bus has not started yet."""
     names = loader.getTestCaseNames(OrcaTest)
-    first = "test_a_reader_started_later_hears_the_window"
+    first = "test_a_screen_reader_started_later_hears_the_window"
     return unittest.TestSuite(OrcaTest(name) for name in [first] + [n for n in names if n != first])
 
 

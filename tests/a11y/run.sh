@@ -5,6 +5,12 @@
 #
 #   tests/a11y/run.sh atspi_test.py|orca_test.py PROGRAM [TEST_NAME...]
 # Exits 77 (skipped) where the tools are missing, except in CI.
+#
+# Orca refuses to start while another Orca of the same user runs anywhere on the machine (it
+# looks with pgrep), such as the screen reader of a developer who uses one. The Orca test
+# therefore runs in a process namespace of its own, where it sees no process but its own: as
+# root directly, as anyone else in a user namespace of their own. Where neither can be made (a
+# chroot, a system that forbids user namespaces) and another Orca of the user runs, it skips.
 set -euo pipefail
 
 script="$1"
@@ -31,6 +37,26 @@ if ((${#missing[@]})); then
   fi
   echo "SKIP: missing ${missing[*]}"
   exit 77
+fi
+
+if [[ "$script" == orca_test.py && -z "${POWER_PRODUCT_OWN_PROCESSES:-}" ]]; then
+  if ((EUID == 0)); then
+    own=(unshare --pid --fork --mount-proc --kill-child)
+  else
+    own=(unshare --map-current-user --pid --fork --mount-proc --kill-child)
+  fi
+  if "${own[@]}" true 2>/dev/null; then
+    POWER_PRODUCT_OWN_PROCESSES=1 exec "${own[@]}" bash "${BASH_SOURCE[0]}" "$@"
+  fi
+  if command -v pgrep >/dev/null && pgrep -u "$EUID" -x orca >/dev/null; then
+    reason="another Orca of this user is running, and no process namespace can be made here"
+    if [[ "${CI:-}" == true ]]; then
+      echo "FAIL: $reason"
+      exit 1
+    fi
+    echo "SKIP: $reason"
+    exit 77
+  fi
 fi
 
 work="$(mktemp -d)"

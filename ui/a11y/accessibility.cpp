@@ -132,6 +132,15 @@ void CorrectEvent(QAccessibleEvent* event) {
 
   auto* widget = qobject_cast<QWidget*>(event->object());
   if (widget && IsHiddenInWindow(widget)) return;
+  // A control hidden with its window is not reported hidden: the window's own hiding tells a
+  // reader all of it. A screen reader that keeps each control's last state (Orca's AT-SPI cache)
+  // would otherwise take the control for still hidden when the window is shown again and the
+  // screen reader reads it before the control's news that it is showing (the overflow report, shown
+  // again by a Return that Orca 48 handles only once the report is up).
+  if (widget && event->type() == QAccessible::ObjectHide && !widget->isWindow() &&
+      !widget->window()->isVisible()) {
+    return;
+  }
 
   if (held_removal) {
     const HeldRemoval removal = *std::exchange(held_removal, std::nullopt);

@@ -78,13 +78,51 @@ bool AccessibleList::Unchoose(int row) { return !IsChosen(row); }
 
 bool AccessibleList::ChooseNone() { return ChosenCount() == 0; }
 
-#if !POWER_PRODUCT_QT_LACKS_SELECTION
+namespace {
+
+QMap<QString, QString> SetPlace(int size, int position) {
+  QMap<QString, QString> attributes{{QStringLiteral("setsize"), QString::number(size)}};
+  if (position > 0) attributes.insert(QStringLiteral("posinset"), QString::number(position));
+  return attributes;
+}
+
+#if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+QVariant AsCustomAttributes(const QMap<QString, QString>& attributes) {
+  QHash<QString, QString> custom;
+  for (auto it = attributes.begin(); it != attributes.end(); ++it) custom.insert(it.key(), *it);
+  return QVariant::fromValue(custom);
+}
+#endif
+
+}  // namespace
+
+QMap<QString, QString> AccessibleList::SetAttributes() const {
+  return SetPlace(list()->count(), 0);
+}
+
 void* AccessibleList::interface_cast(QAccessible::InterfaceType t) {
+#if !POWER_PRODUCT_QT_LACKS_SELECTION
   if (t == QAccessible::SelectionInterface)
     return static_cast<QAccessibleSelectionInterface*>(this);
+#endif
+#if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+  if (t == QAccessible::AttributesInterface)
+    return static_cast<QAccessibleAttributesInterface*>(this);
+#endif
   return QAccessibleWidget::interface_cast(t);
 }
 
+#if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+QList<QAccessible::Attribute> AccessibleList::attributeKeys() const {
+  return {QAccessible::Attribute::Custom};
+}
+
+QVariant AccessibleList::attributeValue(QAccessible::Attribute key) const {
+  return key == QAccessible::Attribute::Custom ? AsCustomAttributes(SetAttributes()) : QVariant();
+}
+#endif
+
+#if !POWER_PRODUCT_QT_LACKS_SELECTION
 QList<QAccessibleInterface*> AccessibleList::selectedItems() const {
   QAccessibleInterface* chosen = Chosen();
   return chosen ? QList<QAccessibleInterface*>{chosen} : QList<QAccessibleInterface*>{};
@@ -151,8 +189,27 @@ namespace ui {
 
 void* AccessibleListItem::interface_cast(QAccessible::InterfaceType t) {
   if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+#if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+  if (t == QAccessible::AttributesInterface)
+    return static_cast<QAccessibleAttributesInterface*>(this);
+#endif
   return nullptr;
 }
+
+QMap<QString, QString> AccessibleListItem::SetAttributes() const {
+  if (!isValid()) return {};
+  return SetPlace(list_->count(), row_ + 1);
+}
+
+#if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+QList<QAccessible::Attribute> AccessibleListItem::attributeKeys() const {
+  return {QAccessible::Attribute::Custom};
+}
+
+QVariant AccessibleListItem::attributeValue(QAccessible::Attribute key) const {
+  return key == QAccessible::Attribute::Custom ? AsCustomAttributes(SetAttributes()) : QVariant();
+}
+#endif
 
 QStringList AccessibleListItem::actionNames() const {
   return {QAccessibleActionInterface::pressAction()};

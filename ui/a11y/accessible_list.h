@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QMap>
 #include <QPointer>
+#include <QString>
 #include <vector>
 
 #include "qt_fault_fences.h"
@@ -19,10 +21,18 @@ namespace ui {
 // selection or an item's default action, under the list's rule that once a base is chosen,
 // exactly one stays chosen. A request the rule refuses, or one made while the window holds back
 // the pupil's input, changes nothing and is answered false.
+//
+// The list and each item tell a screen reader the number of items, and each item its place among
+// them from 1, as the object attributes "setsize" and "posinset": a screen reader that counts the
+// items itself counts only those it takes for showing, five of the six in the list's height.
 class AccessibleList : public QAccessibleWidget
 #if !POWER_PRODUCT_QT_LACKS_SELECTION
     ,
                        public QAccessibleSelectionInterface
+#endif
+#if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+    ,
+                       public QAccessibleAttributesInterface
 #endif
 {
  public:
@@ -36,8 +46,15 @@ class AccessibleList : public QAccessibleWidget
   bool Unchoose(int row);
   bool ChooseNone();
 
-#if !POWER_PRODUCT_QT_LACKS_SELECTION
+  QMap<QString, QString> SetAttributes() const;
+
   void* interface_cast(QAccessible::InterfaceType t) override;
+#if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+  QList<QAccessible::Attribute> attributeKeys() const override;
+  QVariant attributeValue(QAccessible::Attribute key) const override;
+#endif
+
+#if !POWER_PRODUCT_QT_LACKS_SELECTION
   int selectedItemCount() const override { return ChosenCount(); }
   QList<QAccessibleInterface*> selectedItems() const override;
   QAccessibleInterface* selectedItem(int selectionIndex) const override;
@@ -63,11 +80,18 @@ class AccessibleList : public QAccessibleWidget
   mutable std::vector<QAccessible::Id> items_;
 };
 
-class AccessibleListItem : public QAccessibleInterface, public QAccessibleActionInterface {
+class AccessibleListItem : public QAccessibleInterface,
+                           public QAccessibleActionInterface
+#if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+    ,
+                           public QAccessibleAttributesInterface
+#endif
+{
  public:
   AccessibleListItem(QListWidget* list, int row);
 
   int row() const { return row_; }
+  QMap<QString, QString> SetAttributes() const;
 
   bool isValid() const override;
   QObject* object() const override { return nullptr; }
@@ -89,6 +113,11 @@ class AccessibleListItem : public QAccessibleInterface, public QAccessibleAction
   QString localizedActionDescription(const QString& name) const override;
   void doAction(const QString& name) override;
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+#if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+  QList<QAccessible::Attribute> attributeKeys() const override;
+  QVariant attributeValue(QAccessible::Attribute key) const override;
+#endif
 
  private:
   QPointer<QListWidget> list_;

@@ -34,6 +34,12 @@
 // Shown by atspi_test.py,
 // Choosing.test_bases_chosen_through_selection_and_an_action_give_2_to_the_18.
 #define POWER_PRODUCT_QT_LACKS_SELECTION (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
+// Before Qt 6.8 an object has no attributes of its own to give a screen reader (a list item's
+// place in its list, for one), and Orca 48 counts only the items it takes for shown: "5 items".
+// Fenced at the release whose accessible interfaces give attributes
+// (QAccessibleAttributesInterface, "Since: Qt 6.8"), measured on 6.8.2.
+// Shown by atspi_test.py and orca_test.py, the lists' six items and each item's place.
+#define POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 // Before Qt 6.8 there is no announcement event: a screen reader is told through the focused
 // control's description instead. Fenced at the release that brought
 // QAccessibleAnnouncementEvent ("Since: Qt 6.8"), measured on 6.8.2.
@@ -71,6 +77,10 @@
 //   shown by accessibility_test.cpp, onlyTheKeyboardFocusIsFocused and
 //   focusEnteringAListGoesToItsBase, and atspi_test.py,
 //   Focus.test_focus_entering_a_list_goes_to_its_chosen_base;
-// - a box's selection changes are sent before its focus and after it has lost it, and a screen
+// - a box's selection changes are sent before its focus and after it has lost it, and a
 //   screen reader speaks them as news (the event correction); shown by orca_test.py,
-//   test_each_box_is_heard_once_and_no_selection_news.
+//   test_each_box_is_heard_once_and_no_selection_news;
+// - a dialog's default button gives its accelerator, "Enter", bare as the key of its focus
+//   action, where a screen reader expects a mnemonic first, and Orca 48 says its last letter,
+//   "r" (the bus correction in qt_faults.cpp); shown by atspi_test.py, the report's button,
+//   and orca_test.py, where-am-I on the report.

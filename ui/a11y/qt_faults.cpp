@@ -5,10 +5,10 @@
 
 #include "accessible_list.h"
 
-// The program takes the bus requests for its objects before Qt's handler does, for as long as
-// one of these faults is there.
-#define POWER_PRODUCT_CORRECTS_BUS \
-  (POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS || POWER_PRODUCT_QT_LACKS_SELECTION)
+// The program takes the bus requests for its objects before Qt's handler does on every Qt
+// measured: a default button's focus action is given a key that is not its own on Qt 6.8.2
+// too (AnswerFocusKey below).
+#define POWER_PRODUCT_CORRECTS_BUS 1
 
 #if POWER_PRODUCT_ATSPI
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -24,7 +25,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QRect>
 #include <QTimer>
 #include <QVariantMap>
@@ -223,7 +226,50 @@ bool AnswerSelection(AccessibleList* list, const QDBusMessage& message,
 }
 #endif
 
+#if POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+// A list's and its items' attributes on the bus, where Qt answers none.
+bool AnswerAttributes(QAccessibleInterface* interface, const QDBusMessage& message,
+                      const QDBusConnection& connection) {
+  if (message.interface() != QLatin1String("org.a11y.atspi.Accessible") ||
+      message.member() != QLatin1String("GetAttributes")) {
+    return false;
+  }
+  QMap<QString, QString> attributes;
+  if (const auto* list = dynamic_cast<const AccessibleList*>(interface)) {
+    attributes = list->SetAttributes();
+  } else if (const auto* item = dynamic_cast<const AccessibleListItem*>(interface)) {
+    attributes = item->SetAttributes();
+  } else {
+    return false;
+  }
+  connection.send(message.createReply(QVariant::fromValue(attributes)));
+  return true;
+}
+#endif
+
 #if POWER_PRODUCT_CORRECTS_BUS
+// Qt's bridge answers the key of an action that has none with the object's accelerator, and a
+// dialog's default button has "Enter" for one; its focus action is then offered with Enter,
+// bare, where AT-SPI puts a mnemonic first. Enter presses the button; it does not focus it, so
+// the focus action is answered with no key. The actions are counted as the bridge counts
+// them: the object's own, then the focus action where the object takes the focus.
+bool AnswerFocusKey(QAccessibleInterface* interface, const QDBusMessage& message,
+                    const QDBusConnection& connection) {
+  if (message.interface() != QLatin1String("org.a11y.atspi.Action") ||
+      message.member() != QLatin1String("GetKeyBinding") || message.arguments().size() != 1) {
+    return false;
+  }
+  const auto* button = qobject_cast<const QPushButton*>(interface->object());
+  if (!button || !button->isDefault()) return false;
+  QStringList actions;
+  if (QAccessibleActionInterface* own = interface->actionInterface()) actions = own->actionNames();
+  const QString focus = QAccessibleActionInterface::setFocusAction();
+  if (interface->state().focusable && !actions.contains(focus)) actions.append(focus);
+  if (actions.value(message.arguments()[0].toInt()) != focus) return false;
+  connection.send(message.createReply(QString()));
+  return true;
+}
+
 // The handler of the program's objects on the bus: answers what Qt's own handler gets wrong
 // and passes every other request on to it.
 class BusCorrection : public QDBusVirtualObject {
@@ -236,9 +282,19 @@ class BusCorrection : public QDBusVirtualObject {
   }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (QAccessibleInterface* interface = InterfaceAt(message.path());
+        interface && interface->isValid() && AnswerFocusKey(interface, message, connection)) {
+      return true;
+    }
 #if POWER_PRODUCT_QT_LACKS_SELECTION
     if (auto* list = dynamic_cast<AccessibleList*>(InterfaceAt(message.path()));
         list && list->isValid() && AnswerSelection(list, message, connection)) {
+      return true;
+    }
+#endif
+#if POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+    if (QAccessibleInterface* interface = InterfaceAt(message.path());
+        interface && interface->isValid() && AnswerAttributes(interface, message, connection)) {
       return true;
     }
 #endif
@@ -275,8 +331,7 @@ QPointer<BusCorrection> correction;
 // handler's path); where they differ it warns and leaves the bus to Qt.
 void HandleBusRequestsBeforeQt() {
   const auto leave_to_qt = [](const char* why) {
-    qCWarning(lcAccessibility,
-              "Qt %s: %s; window-relative extents and the lists' selection are left to Qt",
+    qCWarning(lcAccessibility, "Qt %s: %s; the program's corrections on the bus are left out",
               qVersion(), why);
   };
   QDBusConnection bus(kConnection);
@@ -285,6 +340,9 @@ void HandleBusRequestsBeforeQt() {
   if (registered && registered == correction) return;
   auto* qt_adaptor = qobject_cast<QDBusVirtualObject*>(registered);
   if (!qt_adaptor) return leave_to_qt("no handler of the program's objects on the bus");
+#if POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
+  qDBusRegisterMetaType<QMap<QString, QString>>();
+#endif
   bus.unregisterObject(kObjects);
   correction = new BusCorrection(qt_adaptor, qApp);
   if (!bus.registerVirtualObject(kObjects, correction, QDBusConnection::SubPath)) {

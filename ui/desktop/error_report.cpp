@@ -13,12 +13,12 @@ namespace ui {
 
 namespace {
 
-// The window's one report, made when it is first needed and then only put away between
-// errors: a screen reader goes on asking after a report's objects for a while once it is
-// dismissed, and Qt's bridge warns on standard error of every question about an object that
-// is gone (Qt 6.8 does not tell the reader the window was destroyed). Put away, it keeps its
-// objects to answer with, and gives up its window, and with it its place among the
-// program's windows that a reader lists.
+// The window's one report, made when it is first needed and between errors only hidden,
+// with its objects kept: a screen reader goes on asking after a report's objects for a while once
+// it is dismissed, and Qt's bridge warns on standard error of every question about an object that
+// is gone (Qt 6.8 does not tell the screen reader the window was destroyed). Hidden so, it keeps
+// its objects to answer with, and gives up its native window, and with it its place among the
+// program's windows that a screen reader lists.
 //
 // The report is modal by its own means. Qt drops a close request (the close box,
 // WM_DELETE_WINDOW, a Wayland compositor's close) for a window that a modal window blocks, and
@@ -101,16 +101,16 @@ class Report : public QMessageBox {
   void Dismissed() {
     Release();
     // The dismissal is still running its course inside the report (its button's click), so the
-    // report is put away only once that has returned, unless it is up again by then.
+    // report is hidden only once that has returned, unless it is up again by then.
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (!holding_) PutAway();
+          if (!holding_) HideKeepingObjects();
         },
         Qt::QueuedConnection);
   }
 
-  void PutAway() {
+  void HideKeepingObjects() {
     hide();
     destroy();
     // And the keyboard back to the window, unless the window is closing.
