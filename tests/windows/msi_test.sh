@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs, upgrades, downgrades and uninstalls the Windows Installer package with Wine's
+# msiexec, silently, as a school's management tool or Group Policy would, in a fresh Wine
+# prefix, and checks what each command returns and what the machine then holds:
+#   - msiexec /i PACKAGE /qn installs (status 0) for the whole machine into Program Files:
+#     the folder's files, one Start-menu shortcut in the machine's Start menu naming the
+#     program, and the list of installed programs' entry with the NSIS installer's values;
+#   - the same command again returns 0 and changes none of the files;
+#   - a package one version on (made from the same files by make_msi.py) replaces it: one
+#     entry, of the new version, and the files in place;
+#   - the older package on the newer one is refused with a non-zero status and changes nothing;
+#   - msiexec /x PACKAGE /qn returns 0 when everything is gone, and the registry and drive C:
+#     are then as before the first install.
+#
+#   msi_test.sh PACKAGE.msi
+# Exits 77 (skipped) when Wine, wixl, msitools, python3 or iconv is missing.
+set -uo pipefail
+
+package="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/wine_prefix.sh"
+require_tools wine wineboot wineserver python3 iconv wixl msibuild msiinfo msiextract timeout
+
+work="$(mktemp -d)"
+cleanup() {
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+use_wine_prefix "$work/prefix"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+export HOME="$work/home"
+export LC_ALL=C.UTF-8
+mkdir -p "$HOME"
+unset DISPLAY WINEPATH
+make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/wineboot.log")"
+
+drive_c="$WINEPREFIX/drive_c"
+folder="$drive_c/Program Files/power-product"
+folder_windows='C:\Program Files\power-product'
+name='Математика - произведение от степени'
+start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+
+# Every Wine command has a time limit: a dialog box nobody sees would wait for ever.
+wine_run() { timeout 120 wine "$@"; }
+# The registry where an installer writes, as in installer_test.sh: the machine's and the
+# users' software and the session's settings, without what Wine itself changes there, and
+# without the empty keys Windows Installer keeps its own records in (every Windows has them).
+registry() {
+  wine_run regedit /E 'C:\registry.reg' >/dev/null 2>&1 || fail "regedit could not export"
+  iconv -f UTF-16 -t UTF-8 "$drive_c/registry.reg" | tr -d '\r' |
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /^\[[^\n]*\\NetworkCards(\\|\])/ { next }
+         /^\[HKEY_LOCAL_MACHINE\\Software\\(Classes|Microsoft\\Windows\\CurrentVersion)\\Installer[]\\]/ &&
+           !/\n/ { next }
+         /^\[[^\n]*\\Software\\Wine\\Temporary System Parameters/ { next }
+         /^\[HKEY_LOCAL_MACHINE\\Software(\\|\])/ ||
+         /^\[HKEY_USERS\\[^\\\]]*\\Software(\\|\])/ ||
+         /^\[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager(\\|\])/ { print }' |
+    grep -v '^$'
+  rm -f "$drive_c/registry.reg"
+}
+# Every file and folder on drive C:, but the users' Temp folders and the folder Windows
+# Installer keeps its copies of packages in (every Windows has it; what is in it counts).
+files() {
+  (cd "$drive_c" && find . ! -path './users/*/Temp/*' ! -path './windows/temp/*' \
+    ! -path ./windows/Installer | LC_ALL=C sort)
+}
+sums() { (cd "$folder" && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
+msiexec() {
+  wine_run msiexec "$@" >"$work/msiexec.log" 2>&1
+}
+uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# The Uninstall entries whose DisplayName is the program's, by key name.
+entry_keys() {
+  wine_run regedit /E 'C:\uninstall.reg' "$uninstall_key" >/dev/null 2>&1 ||
+    fail "regedit could not export the Uninstall entries"
+  iconv -f UTF-16 -t UTF-8 "$drive_c/uninstall.reg" | tr -d '\r' |
+    awk -v name="\"DisplayName\"=\"$name\"" 'BEGIN { RS = ""; FS = "\n" }
+      { for (i = 2; i <= NF; i++) if ($i == name) { key = $1; sub(/^\[.*\\/, "", key); sub(/\]$/, "", key); print key } }'
+  rm -f "$drive_c/uninstall.reg"
+}
+# One value of an entry as regedit writes it: "text", dword:0000000a.
+entry_value() {
+  wine_run regedit /E 'C:\entry.reg' "$uninstall_key\\$1" >/dev/null 2>&1 || return 1
+  iconv -f UTF-16 -t UTF-8 "$drive_c/entry.reg" | tr -d '\r' | sed -n "s/^\"$2\"=//p"
+  rm -f "$drive_c/entry.reg"
+}
+reg_text() {
+  local text="${1//\\/\\\\}"
+  printf '"%s"' "${text//\"/\\\"}"
+}
+property() { msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"; }
+
+# --- A package one version on, from the same files -------------------------------------------
+version="$(property "$package" ProductVersion)"
+product_code="$(property "$package" ProductCode)"
+[[ "$version" =~ ^[0-9]+\.[0-9]+$ ]] || fail "the package's version is '$version'"
+newer_version="$(awk -F. '{ printf "%d.%02d", $1, $2 + 1 }' <<<"$version")"
+# Made from the package's own files, with the description and texts of the Windows build tree
+# (MSI_DIR, default build-windows/packaging/msi).
+msi_dir="${MSI_DIR:-$here/../../${WINDOWS_BUILD_DIR:-build-windows}/packaging/msi}"
+[[ -f "$msi_dir/texts.ini" ]] || fail "no texts.ini in $msi_dir: name the folder with MSI_DIR=..."
+mkdir -p "$work/extracted"
+(cd "$work/extracted" && msiextract "$package" >/dev/null) || fail "msiextract failed"
+program_folder="$(find "$work/extracted" -name power-product.exe -printf '%h\n' | head -n1)"
+[[ -n "$program_folder" ]] || fail "no power-product.exe in the package"
+newer="$work/power-product-$newer_version-win64.msi"
+python3 "$here/../../packaging/windows/msi/make_msi.py" "$msi_dir" "$program_folder" "$newer" \
+  "$newer_version" >"$work/make_msi.log" 2>&1 || fail "make_msi.py failed: $(cat "$work/make_msi.log")"
+[[ "$(property "$newer" ProductCode)" != "$product_code" ]] ||
+  fail "the package of version $newer_version has the product code of $version"
+
+wineserver -w
+registry_before="$(registry)"
+files_before="$(files)"
+
+# --- Installed ------------------------------------------------------------------------------
+msiexec /i "$package" /qn
+status=$?
+[[ "$status" == 0 ]] || fail "msiexec /i exited with $status: $(cat "$work/msiexec.log")"
+expected="$(program_folder_files)"
+actual="$( (cd "$folder" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f))"
+[[ "$actual" == "$expected" ]] || fail "Program Files/power-product holds: $actual"
+
+shortcuts="$(comm -13 <(echo "$files_before") <(files) | grep -i '\.lnk$')"
+[[ "$shortcuts" == "./ProgramData/Microsoft/Windows/Start Menu/Programs/$name.lnk" ]] ||
+  fail "the shortcuts made are not the one in the machine's Start menu: $shortcuts"
+fields="$(python3 "$here/lnk_fields.py" "$start_menu/$name.lnk")" || fail "the shortcut could not be read"
+exe="$folder_windows\\power-product.exe"
+for field in idlist linkinfo; do
+  value="$(sed -n "s/^$field\t//p" <<<"$fields")"
+  [[ "$value" == "$exe" ]] || fail "the shortcut's $field names '$value', not $exe"
+done
+workdir="$(sed -n 's/^workdir\t//p' <<<"$fields")"
+[[ "$workdir" == "$folder_windows" || "$workdir" == "$folder_windows\\" ]] ||
+  fail "the shortcut starts the program in '$workdir'"
+
+[[ "$(entry_keys)" == "$product_code" ]] ||
+  fail "the program's Uninstall entries are not the one named $product_code: $(entry_keys)"
+key="$product_code"
+check_value() {
+  local value
+  value="$(entry_value "$key" "$1")"
+  [[ "$value" == "$2" ]] || fail "the Uninstall entry's $1 is '$value', not '$2'"
+}
+check_value DisplayVersion "$(reg_text "$version")"
+check_value InstallLocation "$(reg_text "$folder_windows\\")"
+check_value NoModify dword:00000001
+check_value NoRepair dword:00000001
+check_value Publisher "$(reg_text "$(property "$package" Manufacturer)")"
+[[ "$(entry_value "$key" URLInfoAbout)" == '"https://'*'/"' ]] ||
+  fail "the Uninstall entry's URLInfoAbout is $(entry_value "$key" URLInfoAbout)"
+# What the list of installed programs runs to remove it.
+uninstall_string="$(wine_run reg query "$uninstall_key\\$key" /v UninstallString 2>/dev/null |
+  tr -d '\r' | sed -n 's/^ *UninstallString *REG_EXPAND_SZ *//p')"
+[[ "${uninstall_string,,}" == "msiexec.exe /x${product_code,,}" ]] ||
+  fail "the Uninstall entry's UninstallString is '$uninstall_string'"
+
+# --- The same package again -----------------------------------------------------------------
+before="$(sums)"
+touch -d '2001-01-01' "$folder/power-product.exe"
+stamp="$(stat -c %Y "$folder/power-product.exe")"
+msiexec /i "$package" /qn
+status=$?
+[[ "$status" == 0 ]] || fail "a second msiexec /i of the same package exited with $status"
+[[ "$(sums)" == "$before" ]] || fail "a second install of the same package changed the folder"
+[[ "$(entry_keys)" == "$product_code" ]] || fail "after a second install the entries are: $(entry_keys)"
+
+# --- Upgraded -------------------------------------------------------------------------------
+msiexec /i "$newer" /qn
+status=$?
+[[ "$status" == 0 ]] || fail "the upgrade to $newer_version exited with $status: $(cat "$work/msiexec.log")"
+newer_code="$(property "$newer" ProductCode)"
+[[ "$(entry_keys)" == "$newer_code" ]] ||
+  fail "after the upgrade the program's Uninstall entries are: $(entry_keys)"
+key="$newer_code"
+check_value DisplayVersion "$(reg_text "$newer_version")"
+[[ "$(sums)" == "$before" ]] || fail "after the upgrade the folder's files differ"
+[[ "$(stat -c %Y "$folder/power-product.exe")" != "$stamp" ]] ||
+  fail "the upgrade left the old version's power-product.exe in place"
+
+# --- Downgrade refused ----------------------------------------------------------------------
+files_upgraded="$(files)"
+registry_upgraded="$(registry)"
+msiexec /i "$package" /qn /l 'C:\downgrade.log'
+status=$?
+# Windows' ERROR_INSTALL_FAILURE, 1603, of which a Linux process sees the low byte, 67.
+[[ "$status" != 0 ]] || fail "the older package installed over the newer one with status 0"
+# Stopped by the package's own condition, having found the newer version.
+log="$(tr -d '\r' <"$drive_c/downgrade.log")"
+grep -q "^Property(S): WIX_DOWNGRADE_DETECTED = $newer_code\$" <<<"$log" &&
+  grep -q 'LaunchConditions\. Return value [^1]' <<<"$log" ||
+  fail "the downgrade was not stopped by the package's condition: $log"
+rm -f "$drive_c/downgrade.log"
+downgrade_status=$status
+[[ "$(files)" == "$files_upgraded" ]] || fail "the refused downgrade changed drive C:"
+diff="$(diff <(echo "$registry_upgraded") <(registry))" ||
+  fail "the refused downgrade changed the registry: $diff"
+check_value DisplayVersion "$(reg_text "$newer_version")"
+
+# --- Uninstalled ----------------------------------------------------------------------------
+msiexec /x "$newer" /qn
+status=$?
+[[ "$status" == 0 ]] || fail "msiexec /x exited with $status: $(cat "$work/msiexec.log")"
+# Looked at before the prefix's server is waited for: msiexec's status must come after the work.
+[[ ! -e "$folder" ]] || fail "msiexec /x returned with the folder still there: $(cd "$folder" && find .)"
+[[ ! -e "$start_menu/$name.lnk" ]] || fail "msiexec /x returned with the shortcut still there"
+[[ -z "$(entry_keys)" ]] || fail "msiexec /x returned with the Uninstall entry still there"
+timeout 60 wineserver -w || fail "Wine did not finish after msiexec /x"
+registry_diff="$(diff <(echo "$registry_before") <(registry))" ||
+  fail "the registry after uninstalling differs from before installing: $registry_diff"
+files_diff="$(diff <(echo "$files_before") <(files))" ||
+  fail "drive C: after uninstalling differs from before installing: $files_diff"
+
+echo "PASS: msiexec installed the package for the machine with its shortcut and entry, a second"
+echo "      install changed nothing, $newer_version replaced $version, $version was refused over it"
+echo "      (status $downgrade_status), and msiexec /x returned after removing everything"
