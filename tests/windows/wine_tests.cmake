@@ -34,6 +34,11 @@ if(TARGET ui_form)
     set_target_properties(${suite} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${wine_suites_dir})
   endforeach()
   target_link_libraries(main_form_test PRIVATE ui_form ui_widgets runtime Qt6::Test)
+  qt_add_resources(main_form_test icons
+    PREFIX /icons
+    BASE ${PROJECT_SOURCE_DIR}/ui/look/icons
+    FILES ${PROJECT_SOURCE_DIR}/ui/look/icons/books-16.xpm ${PROJECT_SOURCE_DIR}/ui/look/icons/books-32.xpm
+  )
   target_link_libraries(desktop_test PRIVATE ui_form ui_widgets ui_look ui_desktop Qt6::Test)
 
   # The native style's plugin has the name its Qt version gives it, as in the program's folder.
