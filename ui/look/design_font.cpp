@@ -9,18 +9,38 @@
 
 namespace ui {
 
+namespace {
+
+// Where neither the design face nor its stand-in is installed: Times New Roman's other metric
+// twin, then common serif text faces with Cyrillic glyphs, from Linux desktops and Windows.
+// Left to itself, a toolkit's serif fallback may pick a mathematical face (under Wine with
+// only DejaVu faces, Qt took "DejaVu Math TeX Gyre", in which the boxes' digits do not show).
+constexpr const char* kFurtherFallbacks[] = {
+    "Tinos", "DejaVu Serif", "Noto Serif", "PT Serif", "FreeSerif", "Georgia", "Cambria",
+};
+
+}  // namespace
+
 QFont DesignFont() {
   const FormDescription& form = MainFormDescription();
-  const QString face = QString::fromUtf8(form.font_family);
-  QFont font;
-  // Only a face that is installed is asked for. Asked for a missing one, Qt 6.4 sorts the
+  QStringList wanted = {QString::fromUtf8(form.font_family),
+                        QString::fromUtf8(form.fallback_font_family)};
+  for (const char* face : kFurtherFallbacks) wanted << QString::fromUtf8(face);
+  // Only faces that are installed are asked for. Asked for a missing one, Qt 6.4 sorts the
   // whole of fontconfig's fallbacks for it, and again for the face it falls back to, for each
-  // script: more work at start-up than the rest of the window. Where the face is missing, its
-  // metric-compatible stand-in with Cyrillic glyphs (the one fontconfig's aliases pick too) is
-  // named outright.
-  font.setFamily(QFontDatabase::families().contains(face, Qt::CaseInsensitive)
-                     ? face
-                     : QString::fromUtf8(form.fallback_font_family));
+  // script: more work at start-up than the rest of the window. So the first installed face of
+  // the list is named outright; the ones after it stand in for characters it lacks.
+  const QStringList installed = QFontDatabase::families();
+  QStringList families;
+  for (const QString& face : wanted) {
+    if (installed.contains(face, Qt::CaseInsensitive)) families << face;
+  }
+  QFont font;
+  if (families.isEmpty()) {
+    font.setFamily(wanted.at(1));
+  } else {
+    font.setFamilies(families);
+  }
   font.setStyleHint(QFont::Serif);
   // Sized in the layout's own unit, so text and boxes scale together at any density.
   font.setPixelSize(TwipsToPixels(form.font_points * kTwipsPerPoint));
