@@ -11,7 +11,10 @@
 #     entry, of the new version, and the files in place;
 #   - the older package on the newer one is refused with a non-zero status and changes nothing;
 #   - msiexec /x PACKAGE /qn returns 0 when everything is gone, and the registry and drive C:
-#     are then as before the first install.
+#     are then as before the first install;
+#   - INSTALLDIR="C:\Program Files\Училище\Математика" from a batch file installs there,
+#     an upgrade stays there, and msiexec /x PRODUCT-CODE removes it (all but the empty
+#     folder above it that the install made).
 #
 #   msi_test.sh PACKAGE.msi
 # Exits 77 (skipped) when Wine, wixl, msitools, python3 or iconv is missing.
@@ -26,7 +29,7 @@ work="$(mktemp -d)"
 cleanup() {
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
-  rm -rf "$work"
+  [[ -n "${KEEP_WORK:-}" ]] || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -49,10 +52,14 @@ wine_run() { timeout 120 wine "$@"; }
 # The registry where an installer writes, as in installer_test.sh: the machine's and the
 # users' software and the session's settings, without what Wine itself changes there, and
 # without the empty keys Windows Installer keeps its own records in (every Windows has them).
+# Nor the lists of installed faces: without drive Z: Wine lists the system's faces anew, under
+# other paths, as programs start (the package installs no face).
 registry() {
   wine_run regedit /E 'C:\registry.reg' >/dev/null 2>&1 || fail "regedit could not export"
   iconv -f UTF-16 -t UTF-8 "$drive_c/registry.reg" | tr -d '\r' |
     awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /^\[[^\n]*\\Microsoft\\Windows( NT)?\\CurrentVersion\\Fonts\]/ { next }
+         /^\[[^\n]*\\Software\\Wine\\Fonts\\External Fonts\]/ { next }
          /^\[[^\n]*\\NetworkCards(\\|\])/ { next }
          /^\[HKEY_LOCAL_MACHINE\\Software\\(Classes|Microsoft\\Windows\\CurrentVersion)\\Installer[]\\]/ &&
            !/\n/ { next }
@@ -114,12 +121,23 @@ python3 "$here/../../packaging/windows/msi/make_msi.py" "$msi_dir" "$program_fol
 [[ "$(property "$newer" ProductCode)" != "$product_code" ]] ||
   fail "the package of version $newer_version has the product code of $version"
 
+# The packages are copied onto drive C:, and the prefix's drive Z:, which is this machine's
+# root, is taken away: a package's folder gone wrong must not land in the real /.
+mkdir -p "$drive_c/packages"
+cp "$package" "$drive_c/packages/older.msi"
+cp "$newer" "$drive_c/packages/newer.msi"
+older_windows='C:\packages\older.msi'
+newer_windows='C:\packages\newer.msi'
+rm -f "$WINEPREFIX/dosdevices/z:"
+[[ ! -e "$WINEPREFIX/dosdevices/z:" ]] || fail "the prefix's drive Z: could not be removed"
+cd "$drive_c" || fail "no drive C: in the prefix"
+
 wineserver -w
 registry_before="$(registry)"
 files_before="$(files)"
 
 # --- Installed ------------------------------------------------------------------------------
-msiexec /i "$package" /qn
+msiexec /i "$older_windows" /qn
 status=$?
 [[ "$status" == 0 ]] || fail "msiexec /i exited with $status: $(cat "$work/msiexec.log")"
 expected="$(program_folder_files)"
@@ -164,14 +182,14 @@ uninstall_string="$(wine_run reg query "$uninstall_key\\$key" /v UninstallString
 before="$(sums)"
 touch -d '2001-01-01' "$folder/power-product.exe"
 stamp="$(stat -c %Y "$folder/power-product.exe")"
-msiexec /i "$package" /qn
+msiexec /i "$older_windows" /qn
 status=$?
 [[ "$status" == 0 ]] || fail "a second msiexec /i of the same package exited with $status"
 [[ "$(sums)" == "$before" ]] || fail "a second install of the same package changed the folder"
 [[ "$(entry_keys)" == "$product_code" ]] || fail "after a second install the entries are: $(entry_keys)"
 
 # --- Upgraded -------------------------------------------------------------------------------
-msiexec /i "$newer" /qn
+msiexec /i "$newer_windows" /qn
 status=$?
 [[ "$status" == 0 ]] || fail "the upgrade to $newer_version exited with $status: $(cat "$work/msiexec.log")"
 newer_code="$(property "$newer" ProductCode)"
@@ -186,7 +204,7 @@ check_value DisplayVersion "$(reg_text "$newer_version")"
 # --- Downgrade refused ----------------------------------------------------------------------
 files_upgraded="$(files)"
 registry_upgraded="$(registry)"
-msiexec /i "$package" /qn /l 'C:\downgrade.log'
+msiexec /i "$older_windows" /qn /l 'C:\downgrade.log'
 status=$?
 # Windows' ERROR_INSTALL_FAILURE, 1603, of which a Linux process sees the low byte, 67.
 [[ "$status" != 0 ]] || fail "the older package installed over the newer one with status 0"
@@ -203,7 +221,7 @@ diff="$(diff <(echo "$registry_upgraded") <(registry))" ||
 check_value DisplayVersion "$(reg_text "$newer_version")"
 
 # --- Uninstalled ----------------------------------------------------------------------------
-msiexec /x "$newer" /qn
+msiexec /x "$newer_windows" /qn
 status=$?
 [[ "$status" == 0 ]] || fail "msiexec /x exited with $status: $(cat "$work/msiexec.log")"
 # Looked at before the prefix's server is waited for: msiexec's status must come after the work.
@@ -216,6 +234,54 @@ registry_diff="$(diff <(echo "$registry_before") <(registry))" ||
 files_diff="$(diff <(echo "$files_before") <(files))" ||
   fail "drive C: after uninstalling differs from before installing: $files_diff"
 
+# --- A folder of the school's choice, uninstalled by product code ----------------------------
+# Typed as an administrator types it, in a batch file of a Bulgarian Windows (code page 866):
+# Wine would put the quotes of a single argument in quotes again.
+if locale -a 2>/dev/null | grep -qix 'bg_BG\.utf-\?8'; then
+  school='Училище' subject='Математика'
+else
+  school='School Folder' subject='Maths'
+fi
+own_folder="C:\\Program Files\\$school\\$subject"
+own_unix="$drive_c/Program Files/$school/$subject"
+printf 'msiexec /i %s /qn INSTALLDIR="%s"\r\nexit /b %%errorlevel%%\r\n' "$older_windows" \
+  "$own_folder" | iconv -t CP866 >"$drive_c/install.bat"
+LC_ALL=bg_BG.UTF-8 wine_run cmd /c 'C:\install.bat' >"$work/msiexec.log" 2>&1
+status=$?
+rm -f "$drive_c/install.bat"
+[[ "$status" == 0 ]] || fail "msiexec /i INSTALLDIR=... exited with $status: $(cat "$work/msiexec.log")"
+[[ ! -e "$folder" ]] || fail "with INSTALLDIR given the program went to Program Files/power-product"
+[[ -f "$start_menu/$name.lnk" ]] || fail "with INSTALLDIR given no shortcut was made"
+actual="$( (cd "$own_unix" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f))"
+[[ "$actual" == "$expected" ]] || fail "$own_folder holds: $actual"
+key="$product_code"
+check_value InstallLocation "$(reg_text "$own_folder\\")"
+# An upgrade keeps the folder.
+msiexec /i "$newer_windows" /qn
+status=$?
+[[ "$status" == 0 ]] || fail "the upgrade in $own_folder exited with $status: $(cat "$work/msiexec.log")"
+[[ ! -e "$folder" ]] || fail "the upgrade moved the program from $own_folder to Program Files"
+actual="$( (cd "$own_unix" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f))"
+[[ "$actual" == "$expected" ]] || fail "after the upgrade $own_folder holds: $actual"
+key="$newer_code"
+check_value InstallLocation "$(reg_text "$own_folder\\")"
+msiexec /x "$newer_code" /qn
+status=$?
+[[ "$status" == 0 ]] || fail "msiexec /x PRODUCT-CODE exited with $status: $(cat "$work/msiexec.log")"
+[[ ! -e "$own_unix" ]] || fail "msiexec /x PRODUCT-CODE left: $(cd "$own_unix" && find .)"
+timeout 60 wineserver -w || fail "Wine did not finish after msiexec /x"
+# Windows Installer removes the program's own folder, not the empty one above it that the
+# install made; that one alone may be left.
+parent="./Program Files/$school"
+files_diff="$(diff <(echo "$files_before") <(files | grep -vxF "$parent"))" ||
+  fail "drive C: after uninstalling from $own_folder differs from before installing: $files_diff"
+if [[ -e "$drive_c/$parent" ]]; then
+  [[ -z "$(ls -A "$drive_c/$parent")" ]] || fail "$parent is left with: $(ls -A "$drive_c/$parent")"
+fi
+registry_diff="$(diff <(echo "$registry_before") <(registry))" ||
+  fail "the registry after uninstalling from $own_folder differs: $registry_diff"
+
 echo "PASS: msiexec installed the package for the machine with its shortcut and entry, a second"
 echo "      install changed nothing, $newer_version replaced $version, $version was refused over it"
-echo "      (status $downgrade_status), and msiexec /x returned after removing everything"
+echo "      (status $downgrade_status), msiexec /x returned after removing everything, and an"
+echo "      install into $own_folder was upgraded there and removed by its product code"

@@ -5,8 +5,9 @@
     make_msi.py MSI_DIR FOLDER OUTPUT.msi VERSION
 
 MSI_DIR is the build tree's packaging/msi: the package's description (power-product.wxs)
-and texts.ini: the Bulgarian texts, the upgrade code and the icon's path. FOLDER is dist/power-product-VERSION-win64.
-VERSION is normally the project's; a test gives a later one to make a package to upgrade to.
+and texts.ini (the Bulgarian texts, the upgrade code, the icon's path from MSI_DIR). FOLDER
+is dist/power-product-VERSION-win64. VERSION is normally the project's; a test gives a later
+one to make a package to upgrade to.
 """
 
 import configparser
@@ -97,7 +98,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         # wixl takes no absolute paths for the files, only paths below where it runs.
         os.symlink(os.path.abspath(folder), os.path.join(work, "program"))
-        shutil.copy(texts["icon"], os.path.join(work, "power-product.ico"))
+        shutil.copy(os.path.join(msi_dir, texts["icon"]), os.path.join(work, "power-product.ico"))
         shutil.copy(os.path.join(msi_dir, "power-product.wxs"), work)
         with open(os.path.join(work, "files.wxs"), "w", encoding="utf-8") as file:
             file.write(files_fragment(os.path.abspath(folder), upgrade_code,
