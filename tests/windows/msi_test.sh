@@ -3,6 +3,7 @@
 # Installs, upgrades, downgrades and uninstalls the Windows Installer package with Wine's
 # msiexec, silently, as a school's management tool or Group Policy would, in a fresh Wine
 # prefix, and checks what each command returns and what the machine then holds:
+#   - the package's icon for the list of installed programs has every size from 16 to 256 px;
 #   - msiexec /i PACKAGE /qn installs (status 0) for the whole machine into Program Files:
 #     the folder's files, one Start-menu shortcut in the machine's Start menu naming the
 #     program, and the list of installed programs' entry with the NSIS installer's values;
@@ -17,13 +18,13 @@
 #     folder above it that the install made).
 #
 #   msi_test.sh PACKAGE.msi
-# Exits 77 (skipped) when Wine, wixl, msitools, python3 or iconv is missing.
+# Exits 77 (skipped) when Wine, wixl, msitools, icoutils, python3 or iconv is missing.
 set -uo pipefail
 
 package="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/wine_prefix.sh"
-require_tools wine wineboot wineserver python3 iconv wixl msibuild msiinfo msiextract timeout
+require_tools wine wineboot wineserver python3 iconv wixl msibuild msiinfo msiextract icotool timeout
 
 work="$(mktemp -d)"
 cleanup() {
@@ -101,6 +102,15 @@ reg_text() {
   printf '"%s"' "${text//\"/\\\"}"
 }
 property() { msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"; }
+
+# --- The icon the list of installed programs shows -----------------------------------------------
+[[ "$(property "$package" ARPPRODUCTICON)" == power_product.ico ]] ||
+  fail "the package names no icon for the list of installed programs"
+msiinfo extract "$package" Icon.power_product.ico >"$work/icon.ico" || fail "the package holds no icon"
+icons="$(icotool -l "$work/icon.ico")"
+for size in 16 24 32 48 64 128 256; do
+  grep -q -- "--width=$size --height=$size " <<<"$icons" || fail "the package's icon has no $size px picture: $icons"
+done
 
 # --- A package one version on, from the same files -------------------------------------------
 version="$(property "$package" ProductVersion)"
