@@ -26,21 +26,21 @@ QFont DesignFont() {
   QStringList wanted = {QString::fromUtf8(form.font_family),
                         QString::fromUtf8(form.fallback_font_family)};
   for (const char* face : kFurtherFallbacks) wanted << QString::fromUtf8(face);
-  // Only faces that are installed are asked for. Asked for a missing one, Qt 6.4 sorts the
-  // whole of fontconfig's fallbacks for it, and again for the face it falls back to, for each
-  // script: more work at start-up than the rest of the window. So the first installed face of
-  // the list is named outright; the ones after it stand in for characters it lacks.
+  // Only the first face of the list that is installed is asked for, and no other. Asked for a
+  // missing one, Qt 6.4 sorts the whole of fontconfig's fallbacks for it, and again for the
+  // face it falls back to, for each script: more work at start-up than the rest of the window.
+  // Every face of the list has the Cyrillic and Latin glyphs the window needs, so none is kept
+  // for characters the first might lack: each face named costs its loading.
   const QStringList installed = QFontDatabase::families();
-  QStringList families;
+  QString family = QString::fromUtf8(form.fallback_font_family);
   for (const QString& face : wanted) {
-    if (installed.contains(face, Qt::CaseInsensitive)) families << face;
+    if (installed.contains(face, Qt::CaseInsensitive)) {
+      family = face;
+      break;
+    }
   }
   QFont font;
-  if (families.isEmpty()) {
-    font.setFamily(wanted.at(1));
-  } else {
-    font.setFamilies(families);
-  }
+  font.setFamily(family);
   font.setStyleHint(QFont::Serif);
   // Sized in the layout's own unit, so text and boxes scale together at any density.
   font.setPixelSize(TwipsToPixels(form.font_points * kTwipsPerPoint));
