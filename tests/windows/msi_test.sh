@@ -17,7 +17,7 @@
 #     an upgrade stays there, and msiexec /x PRODUCT-CODE removes it (all but the empty
 #     folder above it that the install made).
 #
-#   msi_test.sh PACKAGE.msi
+#   msi_test.sh PACKAGE.msi          (KEEP_WORK=1 keeps the prefix and the logs)
 # Exits 77 (skipped) when Wine, wixl, msitools, icoutils, python3 or iconv is missing.
 set -uo pipefail
 
@@ -29,8 +29,12 @@ require_tools wine wineboot wineserver python3 iconv wixl msibuild msiinfo msiex
 work="$(mktemp -d)"
 cleanup() {
   wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
-  [[ -n "${KEEP_WORK:-}" ]] || rm -rf "$work"
+  timeout 60 wineserver -w 2>/dev/null
+  if [[ -n "${KEEP_WORK:-}" ]]; then
+    echo "kept: $work" >&2
+  else
+    rm -rf "$work"
+  fi
 }
 trap cleanup EXIT
 
@@ -142,7 +146,7 @@ rm -f "$WINEPREFIX/dosdevices/z:"
 [[ ! -e "$WINEPREFIX/dosdevices/z:" ]] || fail "the prefix's drive Z: could not be removed"
 cd "$drive_c" || fail "no drive C: in the prefix"
 
-wineserver -w
+timeout 60 wineserver -w || fail "Wine did not finish before the install"
 registry_before="$(registry)"
 files_before="$(files)"
 
