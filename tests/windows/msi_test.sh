@@ -10,7 +10,8 @@
 #   - the same command again returns 0 and changes none of the files;
 #   - a package one version on (made from the same files by make_msi.py) replaces it: one
 #     entry, of the new version, and the files in place;
-#   - the older package on the newer one is refused with a non-zero status and changes nothing;
+#   - the older package on the newer one is refused with a non-zero status and changes nothing,
+#     by its condition whose message says in Bulgarian that a newer version is installed;
 #   - msiexec /x PACKAGE /qn returns 0 when everything is gone, and the registry and drive C:
 #     are then as before the first install;
 #   - INSTALLDIR="C:\Program Files\Училище\Математика" from a batch file installs there,
@@ -115,6 +116,12 @@ icons="$(icotool -l "$work/icon.ico")"
 for size in 16 24 32 48 64 128 256; do
   grep -q -- "--width=$size --height=$size " <<<"$icons" || fail "the package's icon has no $size px picture: $icons"
 done
+
+# --- The downgrade's message, which a user installing by hand reads --------------------------
+message="$(msiinfo export "$package" LaunchCondition | tr -d '\r' |
+  sed -n 's/^NOT WIX_DOWNGRADE_DETECTED\t//p')"
+[[ "$message" == *'по-нова версия'*'„'"$name"'“'* ]] ||
+  fail "the package's message for a downgrade is '$message'"
 
 # --- A package one version on, from the same files -------------------------------------------
 version="$(property "$package" ProductVersion)"
