@@ -83,8 +83,16 @@ files() {
     ! -path ./windows/Installer | LC_ALL=C sort)
 }
 sums() { (cd "$folder" && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
+# msiexec's status. After an install the prefix's server is waited for, so that nothing of one
+# step runs on into the next; after an uninstall the caller first looks at what is left.
 msiexec() {
+  local status
   wine_run msiexec "$@" >"$work/msiexec.log" 2>&1
+  status=$?
+  if [[ "$1" != /x ]]; then
+    timeout 60 wineserver -w || fail "Wine did not finish after msiexec $*"
+  fi
+  return "$status"
 }
 uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # The Uninstall entries whose DisplayName is the program's, by key name.
@@ -269,6 +277,7 @@ printf 'msiexec /i %s /qn INSTALLDIR="%s"\r\nexit /b %%errorlevel%%\r\n' "$older
   "$own_folder" | iconv -t CP866 >"$drive_c/install.bat"
 LC_ALL=bg_BG.UTF-8 wine_run cmd /c 'C:\install.bat' >"$work/msiexec.log" 2>&1
 status=$?
+timeout 60 wineserver -w || fail "Wine did not finish after install.bat"
 rm -f "$drive_c/install.bat"
 [[ "$status" == 0 ]] || fail "msiexec /i INSTALLDIR=... exited with $status: $(cat "$work/msiexec.log")"
 [[ ! -e "$folder" ]] || fail "with INSTALLDIR given the program went to Program Files/power-product"
