@@ -4,6 +4,7 @@
 # msiexec, silently, as a school's management tool or Group Policy would, in a fresh Wine
 # prefix, and checks what each command returns and what the machine then holds:
 #   - the package's icon for the list of installed programs has every size from 16 to 256 px;
+#   - its Start-menu shortcut is a plain one to the program's file, not an advertised one;
 #   - msiexec /i PACKAGE /qn installs (status 0) for the whole machine into Program Files:
 #     the folder's files, one Start-menu shortcut in the machine's Start menu naming the
 #     program, and the list of installed programs' entry with the NSIS installer's values;
@@ -124,6 +125,16 @@ icons="$(icotool -l "$work/icon.ico")"
 for size in 16 24 32 48 64 128 256; do
   grep -q -- "--width=$size --height=$size " <<<"$icons" || fail "the package's icon has no $size px picture: $icons"
 done
+
+# --- The shortcut: a plain one to the program's file ----------------------------------------
+# An advertised one (its target a feature) starts the program through Windows Installer, which
+# may then stop to repair the installation. Wine makes both kinds alike, so the package's own
+# table is read: the target is a file's key, [#KEY], and that file is the program.
+target="$(msiinfo export "$package" Shortcut | tr -d '\r' | awk -F'\t' '$1 == "StartMenuShortcut" { print $5 }')"
+[[ "$target" =~ ^\[#(.*)\]$ ]] || fail "the shortcut's target is '$target', not a file"
+[[ "$(msiinfo export "$package" File | tr -d '\r' |
+  awk -F'\t' -v key="${BASH_REMATCH[1]}" '$1 == key { print $3 }')" == power-product.exe ]] ||
+  fail "the shortcut's target $target is not power-product.exe"
 
 # --- The downgrade's message, which a user installing by hand reads --------------------------
 message="$(msiinfo export "$package" LaunchCondition | tr -d '\r' |
