@@ -4,6 +4,8 @@
 #
 #   dist/power-product-1.00-win64/       power-product.exe beside its DLLs and Qt plugins
 #   dist/power-product-1.00-win64.zip    the same folder, zipped
+#   dist/power-product-1.00-win64-setup.exe and dist/power-product-1.00-win64.msi, with
+#                                        --installer
 #
 # Debian has no Qt for Windows, so Qt's own source (apt-get source qt6-base, the version of the
 # installed host Qt, from the host's release) is cross-built once, with only what the program needs, and kept in a cache
@@ -12,7 +14,9 @@
 #
 #   bash scripts/build-windows.sh [--no-tests] [--installer]
 #     --no-tests    leave out the test programs (and GoogleTest for Windows)
-#     --installer   also make dist/power-product-1.00-win64-setup.exe with NSIS
+#     --installer   also make the installers: dist/power-product-1.00-win64-setup.exe with
+#                   NSIS, and the Windows Installer package dist/power-product-1.00-win64.msi
+#                   with wixl, for managed deployment
 #
 # Environment:
 #   POWER_PRODUCT_CACHE   the cache folder (default ${XDG_CACHE_HOME:-~/.cache}/power-product)
@@ -55,7 +59,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libfast-float-dev
 )
 [[ $with_tests == ON ]] && packages+=(googletest)
-[[ $installer == yes ]] && packages+=(nsis)
+[[ $installer == yes ]] && packages+=(nsis wixl msitools python3)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -232,4 +236,9 @@ if [[ $installer == yes ]]; then
   mv "dist/nsis/$name-setup.exe" dist/
   rm -rf dist/nsis
   echo "Made dist/$name-setup.exe"
+  msi="dist/$name.msi"
+  python3 packaging/windows/msi/make_msi.py "$build_dir/packaging/msi" "dist/$name" "$msi" "$version"
+  if [[ -f packaging/windows/sign.sh ]]; then
+    bash packaging/windows/sign.sh "$msi"
+  fi
 fi

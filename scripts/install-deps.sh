@@ -51,7 +51,7 @@ ci_packages=(
 )
 # What the Windows build's tests need beside what scripts/build-windows.sh installs itself.
 windows_packages=(
-  wine wine64 openbox icoutils python3
+  wine wine64 openbox icoutils python3 wixl msitools
   xvfb xauth xdotool xclip x11-utils binutils-mingw-w64-x86-64
 )
 

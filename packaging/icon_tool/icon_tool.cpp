@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: turns the window's icon pictures (XPM, the one source of truth for the
 // pixels) into the files a desktop wants: PNG for the freedesktop icon theme, and a
-// Windows .ico holding the 32 x 32 and 16 x 16 pictures as 16-colour bitmaps.
+// Windows .ico, both at any size. Pixel art stays the same picture only when each pixel
+// becomes a whole square of pixels, so a size is made from the picture that, multiplied by a
+// whole number, fills most of it (the larger picture where both fill it alike), centred on a
+// clear background: 24 is the 16-pixel picture with a clear border, 48 the 16-pixel picture
+// three times over, 64, 128 and 256 the 32-pixel one two, four and eight times over. The .ico
+// holds 16-colour bitmaps, as the pictures have 16 colours.
 //
-//   icon_tool png INPUT.xpm OUTPUT.png
-//   icon_tool ico OUTPUT.ico INPUT.xpm...
+//   icon_tool png SIZE OUTPUT.png INPUT.xpm...
+//   icon_tool ico OUTPUT.ico SIZES INPUT.xpm...     (SIZES: 256,128,...)
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QtEndian>
 #include <array>
 #include <cstdio>
@@ -100,25 +106,66 @@ int Fail(const char* what, const char* path) {
   return 1;
 }
 
-int WritePng(const char* input, const char* output) {
-  const QImage picture(QString::fromLocal8Bit(input));
-  if (picture.isNull()) return Fail("cannot read", input);
-  if (!picture.save(QString::fromLocal8Bit(output), "PNG")) return Fail("cannot write", output);
+// The pictures, each read by the image reader.
+std::optional<QList<QImage>> ReadPictures(int count, char* inputs[]) {
+  QList<QImage> pictures;
+  for (int i = 0; i < count; ++i) {
+    const QImage picture(QString::fromLocal8Bit(inputs[i]));
+    if (picture.isNull()) {
+      Fail("cannot read", inputs[i]);
+      return std::nullopt;
+    }
+    pictures << picture.convertToFormat(QImage::Format_ARGB32);
+  }
+  return pictures;
+}
+
+// The icon at SIZE, as the top of this file says.
+QImage IconAtSize(const QList<QImage>& pictures, int size) {
+  const QImage* best = nullptr;
+  int best_side = 0;
+  for (const QImage& picture : pictures) {
+    const int side = size / picture.width() * picture.width();
+    if (side > best_side || (side == best_side && best && picture.width() > best->width())) {
+      best = &picture;
+      best_side = side;
+    }
+  }
+  QImage icon(size, size, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  if (!best) return icon;
+  const QImage scaled =
+      best->scaled(best_side, best_side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  const int margin = (size - best_side) / 2;
+  for (int y = 0; y < best_side; ++y) {
+    for (int x = 0; x < best_side; ++x) icon.setPixel(margin + x, margin + y, scaled.pixel(x, y));
+  }
+  return icon;
+}
+
+int WritePng(int size, const char* output, int count, char* inputs[]) {
+  const std::optional<QList<QImage>> pictures = ReadPictures(count, inputs);
+  if (!pictures) return 1;
+  if (size < 1 || size > 1024) return Fail("not a size", output);
+  if (!IconAtSize(*pictures, size).save(QString::fromLocal8Bit(output), "PNG")) {
+    return Fail("cannot write", output);
+  }
   return 0;
 }
 
-int WriteIco(const char* output, int count, char* inputs[]) {
+int WriteIco(const char* output, const char* size_list, int count, char* inputs[]) {
+  const std::optional<QList<QImage>> pictures = ReadPictures(count, inputs);
+  if (!pictures) return 1;
   QList<QByteArray> images;
-  QList<QSize> sizes;
-  for (int i = 0; i < count; ++i) {
-    const QImage picture(QString::fromLocal8Bit(inputs[i]));
-    if (picture.isNull() || picture.width() > 256 || picture.height() > 256) {
-      return Fail("cannot read", inputs[i]);
-    }
-    const std::optional<QByteArray> image = FourBitImage(picture);
-    if (!image) return Fail("has a colour outside the 16-colour palette", inputs[i]);
+  QList<int> sizes;
+  for (const QString& text : QString::fromLatin1(size_list).split(QLatin1Char(','))) {
+    bool ok = false;
+    const int size = text.toInt(&ok);
+    if (!ok || size < 1 || size > 256) return Fail("not an icon size", size_list);
+    const std::optional<QByteArray> image = FourBitImage(IconAtSize(*pictures, size));
+    if (!image) return Fail("has a colour outside the 16-colour palette", inputs[0]);
     images << *image;
-    sizes << picture.size();
+    sizes << size;
   }
 
   QByteArray out;
@@ -127,8 +174,9 @@ int WriteIco(const char* output, int count, char* inputs[]) {
   Append16(out, static_cast<quint16>(images.size()));
   quint32 offset = 6 + 16 * static_cast<quint32>(images.size());
   for (qsizetype i = 0; i < images.size(); ++i) {
-    out.append(static_cast<char>(sizes[i].width() % 256));
-    out.append(static_cast<char>(sizes[i].height() % 256));
+    // 256 is written as 0.
+    out.append(static_cast<char>(sizes[i] % 256));
+    out.append(static_cast<char>(sizes[i] % 256));
     out.append(static_cast<char>(16));  // colours in the palette
     out.append('\0');
     Append16(out, 1);  // planes
@@ -145,10 +193,11 @@ int WriteIco(const char* output, int count, char* inputs[]) {
 
 int main(int argc, char* argv[]) {
   const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-  if (mode == "png" && argc == 4) return WritePng(argv[2], argv[3]);
-  if (mode == "ico" && argc >= 4) return WriteIco(argv[2], argc - 3, argv + 3);
+  if (mode == "png" && argc >= 5)
+    return WritePng(QByteArray(argv[2]).toInt(), argv[3], argc - 4, argv + 4);
+  if (mode == "ico" && argc >= 5) return WriteIco(argv[2], argv[3], argc - 4, argv + 4);
   std::fprintf(stderr,
-               "usage: icon_tool png INPUT.xpm OUTPUT.png\n"
-               "       icon_tool ico OUTPUT.ico INPUT.xpm...\n");
+               "usage: icon_tool png SIZE OUTPUT.png INPUT.xpm...\n"
+               "       icon_tool ico OUTPUT.ico SIZES INPUT.xpm...\n");
   return 2;
 }

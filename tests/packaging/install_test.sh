@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into an empty prefix and checks that a desktop gets what it needs: the
-# program, its desktop entry, both icon sizes and the AppStream file, all valid, and that
+# program, its desktop entry, its icon at every size and the AppStream file, all valid, and that
 # Debian's documents are there: the copyright file naming the AppStream file's licence, the
 # changelog whose newest entry is the AppStream file's newest release, and a manual page that
 # renders and names every installed file. Installed with Debian's umask for users, 0002, every
@@ -36,7 +36,9 @@ installed="$(cd "$prefix" && find . -type f | sort | sed 's|^\./||')"
 wanted="$(printf '%s\n' "${expected[@]}" | sort)"
 [[ "$installed" == "$wanted" ]] || fail "unexpected files installed: $installed"
 
-for size in 16 32; do
+# AppStream's generator takes the icon the desktop entry names from the theme, and leaves the
+# program out of software centres without one of 64 pixels or more.
+for size in 16 24 32 48 64 128 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png" |
     grep -q "PNG image data, $size x $size" || fail "the ${size}x${size} icon is not a PNG of that size"
 done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the Windows executable is a proper Windows program: a GUI-subsystem program (no
-# console window), whose resources carry the program icon (the build's .ico, with its 32 and
-# 16 pixel pictures) and the version 1.00, both as numbers and as text.
+# console window), whose resources carry the program icon (the build's .ico, with its pictures
+# from 16 to 256 pixels) and the version 1.00, both as numbers and as text.
 #
 #   exe_resources_test.sh PROGRAM.exe ICON.ico
 # Exits 77 (skipped) when wrestool, icotool (icoutils) or the MinGW objdump is missing.
@@ -24,8 +24,10 @@ subsystem="$("$objdump" -p "$exe" | awk '$1 == "Subsystem" {print $2, $3, $4}')"
 wrestool -x --type=group_icon "$exe" >"$work/exe.ico"
 [[ -s "$work/exe.ico" ]] || fail "no icon in the resources"
 icons="$(icotool -l "$work/exe.ico")"
-grep -q -- '--width=32 --height=32 --bit-depth=4' <<<"$icons" || fail "no 32 px icon: $icons"
-grep -q -- '--width=16 --height=16 --bit-depth=4' <<<"$icons" || fail "no 16 px icon: $icons"
+for size in 16 24 32 48 64 128 256; do
+  grep -q -- "--width=$size --height=$size --bit-depth=4" <<<"$icons" ||
+    fail "no $size px icon: $icons"
+done
 # wrestool pads what it puts together with zeros; the icon file is what comes before.
 cmp -s -n "$(stat -c %s "$ico")" "$work/exe.ico" "$ico" ||
   fail "the icon in the resources is not $ico"
@@ -43,4 +45,4 @@ for name in FileVersion ProductVersion; do
   [[ "$value" == "1.00" ]] || fail "$name is '$value', not 1.00"
 done
 
-echo "PASS: Windows GUI program with the 32 and 16 px icon and version 1.00"
+echo "PASS: Windows GUI program with the icon from 16 to 256 px and version 1.00"

@@ -34,6 +34,11 @@ if(TARGET ui_form)
     set_target_properties(${suite} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${wine_suites_dir})
   endforeach()
   target_link_libraries(main_form_test PRIVATE ui_form ui_widgets runtime Qt6::Test)
+  qt_add_resources(main_form_test icons
+    PREFIX /icons
+    BASE ${PROJECT_SOURCE_DIR}/ui/look/icons
+    FILES ${PROJECT_SOURCE_DIR}/ui/look/icons/books-16.xpm ${PROJECT_SOURCE_DIR}/ui/look/icons/books-32.xpm
+  )
   target_link_libraries(desktop_test PRIVATE ui_form ui_widgets ui_look ui_desktop Qt6::Test)
 
   # The native style's plugin has the name its Qt version gives it, as in the program's folder.
@@ -64,4 +69,34 @@ if(TARGET ui_form)
   set_tests_properties(main_form_test PROPERTIES LABELS ui)
   set_tests_properties(desktop_test PROPERTIES LABELS "ui;desktop")
   set_tests_properties(${wine_suites} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+  # Under Wine with DejaVu's faces alone, as on a Linux lab's machines with nothing else: the
+  # window's face must be DejaVu Serif, not one the toolkit's serif fallback picks (such as
+  # DejaVu's mathematical face). Fontconfig, which Wine finds the system's faces through, is
+  # given DejaVu's folder only; the prefix is the test's own, as Wine keeps a list of faces.
+  find_program(FC_MATCH fc-match)
+  set(dejavu_dir "")
+  if(FC_MATCH)
+    execute_process(COMMAND ${FC_MATCH} -f "%{family}\n%{file}" "DejaVu Serif:style=Regular"
+      OUTPUT_VARIABLE match RESULT_VARIABLE match_result)
+    if(match_result EQUAL 0 AND match MATCHES "^DejaVu Serif[,\n]")
+      string(REGEX REPLACE ".*\n" "" dejavu_file "${match}")
+      get_filename_component(dejavu_dir "${dejavu_file}" DIRECTORY)
+    endif()
+  endif()
+  if(dejavu_dir)
+    set(fonts_conf ${CMAKE_CURRENT_BINARY_DIR}/fonts-dejavu-wine.conf)
+    file(WRITE ${fonts_conf}
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+      "  <dir>${dejavu_dir}</dir>\n"
+      "  <cachedir>${CMAKE_CURRENT_BINARY_DIR}/fontconfig-cache-dejavu</cachedir>\n"
+      "</fontconfig>\n")
+    add_test(NAME desktop_test_dejavu
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_suite.sh $<TARGET_FILE:desktop_test>)
+    set_tests_properties(desktop_test_dejavu PROPERTIES
+      LABELS "ui;desktop" SKIP_RETURN_CODE 77 TIMEOUT 300
+      ENVIRONMENT "FONTCONFIG_FILE=${fonts_conf};POWER_PRODUCT_EXPECT_FACE=DejaVu Serif;WINEPREFIX=${wine_suites_dir}/wine-prefix-dejavu")
+  else()
+    add_skipped_test(desktop_test_dejavu "ui;desktop" "fontconfig knows no DejaVu Serif face")
+  endif()
 endif()

@@ -9,18 +9,38 @@
 
 namespace ui {
 
+namespace {
+
+// Where neither the design face nor its stand-in is installed: Times New Roman's other metric
+// twin, then common serif text faces with Cyrillic glyphs, from Linux desktops and Windows.
+// Left to itself, a toolkit's serif fallback may pick a mathematical face (under Wine with
+// only DejaVu faces, Qt took "DejaVu Math TeX Gyre", in which the boxes' digits do not show).
+constexpr const char* kFurtherFallbacks[] = {
+    "Tinos", "DejaVu Serif", "Noto Serif", "PT Serif", "FreeSerif", "Georgia", "Cambria",
+};
+
+}  // namespace
+
 QFont DesignFont() {
   const FormDescription& form = MainFormDescription();
-  const QString face = QString::fromUtf8(form.font_family);
+  QStringList wanted = {QString::fromUtf8(form.font_family),
+                        QString::fromUtf8(form.fallback_font_family)};
+  for (const char* face : kFurtherFallbacks) wanted << QString::fromUtf8(face);
+  // Only the first face of the list that is installed is asked for, and no other. Asked for a
+  // missing one, Qt 6.4 sorts the whole of fontconfig's fallbacks for it, and again for the
+  // face it falls back to, for each script: more work at start-up than the rest of the window.
+  // Every face of the list has the Cyrillic and Latin glyphs the window needs, so none is kept
+  // for characters the first might lack: each face named costs its loading.
+  const QStringList installed = QFontDatabase::families();
+  QString family = QString::fromUtf8(form.fallback_font_family);
+  for (const QString& face : wanted) {
+    if (installed.contains(face, Qt::CaseInsensitive)) {
+      family = face;
+      break;
+    }
+  }
   QFont font;
-  // Only a face that is installed is asked for. Asked for a missing one, Qt 6.4 sorts the
-  // whole of fontconfig's fallbacks for it, and again for the face it falls back to, for each
-  // script: more work at start-up than the rest of the window. Where the face is missing, its
-  // metric-compatible stand-in with Cyrillic glyphs (the one fontconfig's aliases pick too) is
-  // named outright.
-  font.setFamily(QFontDatabase::families().contains(face, Qt::CaseInsensitive)
-                     ? face
-                     : QString::fromUtf8(form.fallback_font_family));
+  font.setFamily(family);
   font.setStyleHint(QFont::Serif);
   // Sized in the layout's own unit, so text and boxes scale together at any density.
   font.setPixelSize(TwipsToPixels(form.font_points * kTwipsPerPoint));
