@@ -250,9 +250,10 @@ status=$?
 [[ "$status" != 0 ]] || fail "the older package installed over the newer one with status 0"
 # Stopped by the package's own condition, having found the newer version.
 log="$(tr -d '\r' <"$drive_c/downgrade.log")"
-grep -q "^Property(S): WIX_DOWNGRADE_DETECTED = $newer_code\$" <<<"$log" &&
-  grep -q 'LaunchConditions\. Return value [^1]' <<<"$log" ||
+if ! grep -q "^Property(S): WIX_DOWNGRADE_DETECTED = $newer_code\$" <<<"$log" ||
+  ! grep -q 'LaunchConditions\. Return value [^1]' <<<"$log"; then
   fail "the downgrade was not stopped by the package's condition: $log"
+fi
 rm -f "$drive_c/downgrade.log"
 downgrade_status=$status
 [[ "$(files)" == "$files_upgraded" ]] || fail "the refused downgrade changed drive C:"
