@@ -14,6 +14,9 @@
 #     --no-tests    leave out the test programs (and GoogleTest for Windows)
 #     --installer   also make dist/power-product-1.00-win64-setup.exe with NSIS
 #
+# The program, the uninstaller and the installer are signed (packaging/windows/sign.sh) when
+# POWER_PRODUCT_SIGN_PKCS12 names a certificate; otherwise the script says they are unsigned.
+#
 # Environment:
 #   POWER_PRODUCT_CACHE   the cache folder (default ${XDG_CACHE_HOME:-~/.cache}/power-product)
 #   WINDOWS_BUILD_DIR     the program's cross build tree (default build-windows)
@@ -57,6 +60,7 @@ packages=(
 )
 [[ $with_tests == ON ]] && packages+=(googletest)
 [[ $installer == yes ]] && packages+=(nsis)
+[[ -n "${POWER_PRODUCT_SIGN_PKCS12:-}" ]] && packages+=(osslsigncode)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -225,6 +229,10 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.t
 name="power-product-$version-win64"
 rm -rf "dist/$name" "dist/$name.zip"
 cmake --install "$build_dir" --prefix "dist/$name" --strip
+# Signed after stripping, which would drop the signature.
+POWER_PRODUCT_SIGN_NAME="Математика - произведение от степени" \
+  POWER_PRODUCT_SIGN_URL="https://$(sed -n 's/^POWER_PRODUCT_PUBLISHER_ADDRESS:STRING=//p' "$build_dir/CMakeCache.txt")/" \
+  bash packaging/windows/sign.sh "dist/$name/power-product.exe"
 (cd dist && cmake -E tar cf "$name.zip" --format=zip "$name")
 echo "Made dist/$name/ and dist/$name.zip"
 
