@@ -5,8 +5,9 @@
 #   - with QT_PLUGIN_PATH set in the user's environment (HKCU\Environment) to a folder of
 #     plugin copies, as another Qt program's installer may leave it, every DLL and plugin the
 #     program loads comes from its own folder or from Windows (seen with WINEDEBUG=+loaddll);
-#   - a silent install or uninstall while it runs fails with status 4 and changes none of its
-#     files;
+#   - a silent install (a repair: the same version is otherwise left alone) or uninstall
+#     (the Uninstall entry's QuietUninstallString) while it runs fails with status 4 and
+#     changes none of its files;
 #   - with platforms\ gone from its folder it says in Bulgarian, in a message box, what is
 #     missing and that reinstalling mends it, and ends with status 1.
 #
@@ -77,17 +78,14 @@ sums() { (cd "$folder" && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
 before="$(sums)"
 touch -d '2001-01-01' "$folder/power-product.exe" "$folder/Qt6Core.dll"
 stamps="$(stat -c '%n %Y' "$folder/power-product.exe" "$folder/Qt6Core.dll")"
-wine "$setup" /S >"$work/setup-again.log" 2>&1
+timeout 120 wine "$setup" /S /REPAIR >"$work/setup-again.log" 2>&1
 status=$?
 [[ "$status" == 4 ]] || fail "an install over the running program exited with $status, not 4"
 [[ "$(sums)" == "$before" ]] || fail "the install over the running program changed its folder"
 [[ "$(stat -c '%n %Y' "$folder/power-product.exe" "$folder/Qt6Core.dll")" == "$stamps" ]] ||
   fail "the install over the running program rewrote its files"
-# Run in place (_?=), the uninstaller's status is its own. _?= takes no quotes, and Wine
-# would quote an argument with a blank, so cmd gives the command line as written.
-printf '"%s\\Uninstall.exe" /S _?=%s\r\nexit /b %%errorlevel%%\r\n' "$folder_windows" \
-  "$folder_windows" >"$WINEPREFIX/drive_c/uninstall.bat"
-wine cmd /c 'C:\uninstall.bat' >"$work/uninstall.log" 2>&1
+# The uninstall as the entry's QuietUninstallString gives it.
+timeout 120 wine "$folder_windows\Uninstall.exe" /S >"$work/uninstall.log" 2>&1
 status=$?
 [[ "$status" == 4 ]] || fail "uninstalling the running program exited with $status, not 4"
 [[ "$(sums)" == "$before" ]] || fail "uninstalling the running program changed its folder"
