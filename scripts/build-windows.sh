@@ -242,3 +242,8 @@ if [[ $installer == yes ]]; then
   rm -rf dist/nsis
   echo "Made dist/$name-setup.exe"
 fi
+if [[ -n "${POWER_PRODUCT_SIGN_PKCS12:-}" ]]; then
+  echo "Signed with $POWER_PRODUCT_SIGN_PKCS12: power-product.exe, and with --installer the installer and Uninstall.exe"
+else
+  echo "UNSIGNED: no certificate named (POWER_PRODUCT_SIGN_PKCS12); Windows will warn of an unknown publisher"
+fi
