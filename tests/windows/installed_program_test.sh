@@ -9,7 +9,9 @@
 #     (the Uninstall entry's QuietUninstallString) while it runs fails with status 4 and
 #     changes none of its files;
 #   - with platforms\ gone from its folder it says in Bulgarian, in a message box, what is
-#     missing and that reinstalling mends it, and ends with status 1.
+#     missing and that reinstalling mends it, and ends with status 1;
+#   - an installer cut short (a download broken off) fails silently with 2, and otherwise
+#     says in Bulgarian that it is incomplete and should be downloaded again.
 #
 #   installed_program_test.sh SETUP.exe
 # Exits 77 (skipped) when Wine, Xvfb, xdotool or the MinGW C compiler is missing.
@@ -114,6 +116,30 @@ status=$?
 program_pid=""
 [[ "$status" == 1 ]] || fail "with platforms\\ missing the program exited with $status, not 1"
 
+# --- A download cut short ---------------------------------------------------------------------
+# NSIS's stub checks the installer before anything else; its message is in Bulgarian too.
+head -c "$(($(stat -c %s "$setup") / 2))" "$setup" >"$WINEPREFIX/drive_c/cut-setup.exe"
+timeout 120 wine 'C:\cut-setup.exe' /S >"$work/cut.log" 2>&1
+status=$?
+[[ "$status" == 2 ]] || fail "a silent install from a cut-short download exited with $status, not 2"
+wine 'C:\cut-setup.exe' >"$work/cut.log" 2>&1 &
+program_pid=$!
+cut_title='Грешка'
+cut_box() { xdotool search --onlyvisible --name "^$cut_title\$" 2>/dev/null | head -n1; }
+cut_box_shown() { [[ -n "$(cut_box)" ]]; }
+wait_long cut_box_shown ||
+  fail "a cut-short download showed no message titled $cut_title: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null)"
+text="$(wine "$work/window_text.exe" "$cut_title" | tr -d '\r')" || fail "the message's text could not be read"
+[[ "$text" == *"Инсталаторът е непълен или повреден."*"Изтеглете го отново."* ]] ||
+  fail "a cut-short download's message reads: $text"
+xdotool windowfocus --sync "$(cut_box)"
+xdotool key Return
+wait_long ended || fail "the cut-short installer did not end after its message"
+wait "$program_pid"
+program_pid=""
+[[ ! -e "$WINEPREFIX/drive_c/Program Files/power-product/platforms" ]] ||
+  fail "the cut-short installer installed something"
+
 echo "PASS: with QT_PLUGIN_PATH set elsewhere the program loaded only its own folder's DLLs and"
 echo "      plugins; an install over it failed with 4 and changed nothing; without platforms\\"
-echo "      it said so in Bulgarian and exited with 1"
+echo "      it said so in Bulgarian and exited with 1; a cut-short installer said so in Bulgarian"
