@@ -7,8 +7,9 @@
 #   - the same version again does nothing (status 0, no file rewritten) unless /REPAIR asks;
 #     an older version over a newer one fails with 6 and changes nothing; over an older one
 #     it installs;
-#   - with one of the program's DLLs held open by another program, an install fails with 4
-#     and the uninstaller too, and neither changes a file or the Uninstall entry;
+#   - with one of the program's DLLs held open by another program (so that it cannot be
+#     written, or written but not deleted), an install fails with 4 and the uninstaller
+#     too, and neither changes a file or the Uninstall entry;
 #   - the Uninstall entry's QuietUninstallString returns 0 only when the files and the entry
 #     are gone, leaves no folder in %TEMP%, and nothing there once Windows starts again;
 #   - uninstalling removes the folders the installer made, and no folder that was there
@@ -147,11 +148,15 @@ settle
 quiet="$(entry_value QuietUninstallString)"
 uninstaller="$(sed -n 's/^"\(.*\)" \/S$/\1/p' <<<"$quiet")"
 [[ "$uninstaller" == "$other\\Uninstall.exe" ]] || fail "QuietUninstallString is $quiet"
-for held in 'Qt6Core.dll' 'platforms\qwindows.dll'; do
+# Held as a loaded DLL is, and held letting others write but not delete.
+for held in 'Qt6Core.dll' 'platforms\qwindows.dll' 'Qt6Gui.dll write'; do
+  mode=()
+  [[ "$held" == *" write" ]] && mode=(write)
+  held="${held% write}"
   age_files "$other"
   state="$(folder_state "$other")"
   rm -f "$drive_c/held"
-  wine "$work/hold_file.exe" "$other\\$held" 'C:\held' >>"$work/wine.log" 2>&1 &
+  wine "$work/hold_file.exe" "$other\\$held" 'C:\held' "${mode[@]}" >>"$work/wine.log" 2>&1 &
   holder_pid=$!
   wait_for -t 60 test -s "$drive_c/held" || fail "hold_file.exe did not hold $held"
   expect_status 4 "an install with $held held open" install /REPAIR
