@@ -11,7 +11,10 @@
 #   - with platforms\ gone from its folder it says in Bulgarian, in a message box, what is
 #     missing and that reinstalling mends it, and ends with status 1;
 #   - an installer cut short (a download broken off) fails silently with 2, and otherwise
-#     says in Bulgarian that it is incomplete and should be downloaded again.
+#     says in Bulgarian that it is incomplete and should be downloaded again;
+#   - the uninstaller started as Windows' list of programs starts it (UninstallString, no
+#     /S) asks in Bulgarian first: "no" ends it with 1 and keeps every file, "yes" removes
+#     the program, shows its page and ends with 0 when it is closed.
 #
 #   installed_program_test.sh SETUP.exe
 # Exits 77 (skipped) when Wine, Xvfb, xdotool or the MinGW C compiler is missing.
@@ -140,6 +143,47 @@ program_pid=""
 [[ ! -e "$WINEPREFIX/drive_c/Program Files/power-product/platforms" ]] ||
   fail "the cut-short installer installed something"
 
+# --- Uninstalled from the list of programs ---------------------------------------------------
+# The entry's UninstallString, without /S: the uninstaller asks first, and a "no" keeps all.
+uninstall_title='Премахване на „Математика - произведение от степени“'
+# The page's window adds a blank to the title, where NSIS would put a page's own words.
+uninstall_window() { xdotool search --onlyvisible --name "^$uninstall_title ?\$" 2>/dev/null | head -n1; }
+uninstall_window_shown() { [[ -n "$(uninstall_window)" ]]; }
+wineserver -w
+before="$(sums)"
+wine "$folder_windows\Uninstall.exe" >"$work/uninstall-asked.log" 2>&1 &
+program_pid=$!
+wait_long uninstall_window_shown || fail "the uninstaller did not ask: $(cat "$work/uninstall-asked.log")"
+text="$(wine "$work/window_text.exe" "$uninstall_title" | tr -d '\r')" || fail "the question could not be read"
+question='Да бъде ли премахната „'"$name"'“ от '"$folder_windows"'?'
+[[ "$text" == *"$question"* ]] || fail "the uninstaller asks: $text"
+xdotool windowfocus --sync "$(uninstall_window)"
+xdotool key n
+wait_long ended || fail "the uninstaller did not end after a no"
+wait "$program_pid"
+status=$?
+program_pid=""
+[[ "$status" == 1 ]] || fail "the uninstaller answered no exited with $status, not 1"
+[[ "$(sums)" == "$before" ]] || fail "the uninstaller answered no changed the folder"
+# A "yes", and the uninstaller's page, which ends with its Close button.
+wine "$folder_windows\Uninstall.exe" >"$work/uninstall-asked.log" 2>&1 &
+program_pid=$!
+wait_long uninstall_window_shown || fail "the uninstaller did not ask again"
+xdotool windowfocus --sync "$(uninstall_window)"
+xdotool key y
+removed() { [[ ! -e "$folder" ]]; }
+wait_long removed || fail "the uninstaller answered yes left: $(cd "$folder" && find .)"
+wait_long uninstall_window_shown ||
+  fail "the uninstaller showed no page when done: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null)"
+xdotool windowfocus --sync "$(uninstall_window)"
+xdotool key Return
+wait_long ended || fail "the uninstaller did not end after its Close button"
+wait "$program_pid"
+status=$?
+program_pid=""
+[[ "$status" == 0 ]] || fail "the uninstaller answered yes exited with $status, not 0"
+
 echo "PASS: with QT_PLUGIN_PATH set elsewhere the program loaded only its own folder's DLLs and"
 echo "      plugins; an install over it failed with 4 and changed nothing; without platforms\\"
-echo "      it said so in Bulgarian and exited with 1; a cut-short installer said so in Bulgarian"
+echo "      it said so in Bulgarian and exited with 1; a cut-short installer said so in Bulgarian;"
+echo "      the uninstaller, started as the list of programs does, asked first and kept to the answer"
