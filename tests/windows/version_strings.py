@@ -40,6 +40,8 @@ def node(data, offset):
 def main():
     with open(sys.argv[1], "rb") as file:
         data = file.read()
+    if len(data) < 6:
+        sys.exit("no version resource")
     key, _, children, _ = node(data, 0)
     if key != "VS_VERSION_INFO":
         sys.exit("not a version resource")
