@@ -32,11 +32,13 @@ if(WIN32)
   # install on a Windows the program cannot start on.
   set(CPACK_GENERATOR NSIS)
   set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows/nsis)
+  # makensis with the stub's own texts in Bulgarian (a damaged download's message).
+  set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/windows/nsis/makensis.sh)
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64-setup")
   set(CPACK_PACKAGE_INSTALL_DIRECTORY "${CPACK_PACKAGE_NAME}")
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${CPACK_PACKAGE_NAME}")
   # The name in the Start menu, the list of installed programs and the installer's pages.
-  set(CPACK_NSIS_DISPLAY_NAME "Математика - произведение от степени")
+  set(CPACK_NSIS_DISPLAY_NAME "${POWER_PRODUCT_DISPLAY_NAME}")
   set(CPACK_NSIS_URL_INFO_ABOUT "https://${POWER_PRODUCT_PUBLISHER_ADDRESS}/")
   set(CPACK_NSIS_MUI_ICON "${POWER_PRODUCT_ICON_DIR}/power-product.ico")
   set(CPACK_NSIS_MUI_UNIICON "${POWER_PRODUCT_ICON_DIR}/power-product.ico")
@@ -44,6 +46,23 @@ if(WIN32)
   math(EXPR minor "${PROJECT_VERSION_MINOR} + 0")
   set(CPACK_POWER_PRODUCT_VERSION4 "${PROJECT_VERSION_MAJOR}.${minor}.0.0")
   set(CPACK_POWER_PRODUCT_LICENCE_NOTE "${POWER_PRODUCT_LICENCE_NOTE_BG}")
+  set(CPACK_POWER_PRODUCT_COPYRIGHT "${POWER_PRODUCT_LEGAL_COPYRIGHT}")
+  # Every Windows file is signed with windows/sign.sh when a certificate is named, here or in
+  # the environment of cpack (POWER_PRODUCT_SIGN_PKCS12, POWER_PRODUCT_SIGN_PASSWORD_FILE).
+  set(POWER_PRODUCT_SIGN_PKCS12 "" CACHE FILEPATH
+    "Certificate and key (.p12/.pfx) the Windows files are signed with; empty: unsigned")
+  set(POWER_PRODUCT_SIGN_PASSWORD_FILE "" CACHE FILEPATH "File holding that certificate's password")
+  # A shell command, in single quotes: CPack passes double quotes on unescaped.
+  set(sign_command "env 'POWER_PRODUCT_SIGN_NAME=${CPACK_NSIS_DISPLAY_NAME}'")
+  string(APPEND sign_command " 'POWER_PRODUCT_SIGN_URL=${CPACK_NSIS_URL_INFO_ABOUT}'")
+  foreach(setting POWER_PRODUCT_SIGN_PKCS12 POWER_PRODUCT_SIGN_PASSWORD_FILE)
+    if(${setting})
+      string(APPEND sign_command " '${setting}=${${setting}}'")
+    endif()
+  endforeach()
+  string(APPEND sign_command " bash '${CMAKE_CURRENT_LIST_DIR}/windows/sign.sh'")
+  set(CPACK_POWER_PRODUCT_SIGN_COMMAND "${sign_command}")
+  set(CPACK_POWER_PRODUCT_UNINSTALL_LAUNCHER "${PROJECT_BINARY_DIR}/packaging/uninstall_launcher.exe")
 else()
   set(CPACK_GENERATOR DEB)
 endif()

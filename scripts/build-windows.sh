@@ -18,6 +18,9 @@
 #                   NSIS, and the Windows Installer package dist/power-product-1.00-win64.msi
 #                   with wixl, for managed deployment
 #
+# The program, the uninstaller and the installer are signed (packaging/windows/sign.sh) when
+# POWER_PRODUCT_SIGN_PKCS12 names a certificate; otherwise the script says they are unsigned.
+#
 # Environment:
 #   POWER_PRODUCT_CACHE   the cache folder (default ${XDG_CACHE_HOME:-~/.cache}/power-product)
 #   WINDOWS_BUILD_DIR     the program's cross build tree (default build-windows)
@@ -60,6 +63,7 @@ packages=(
 )
 [[ $with_tests == ON ]] && packages+=(googletest)
 [[ $installer == yes ]] && packages+=(nsis wixl msitools python3)
+[[ -n "${POWER_PRODUCT_SIGN_PKCS12:-}" ]] && packages+=(osslsigncode)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -228,6 +232,10 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.t
 name="power-product-$version-win64"
 rm -rf "dist/$name" "dist/$name.zip"
 cmake --install "$build_dir" --prefix "dist/$name" --strip
+# Signed after stripping, which would drop the signature.
+POWER_PRODUCT_SIGN_NAME="Математика - произведение от степени" \
+  POWER_PRODUCT_SIGN_URL="https://$(sed -n 's/^POWER_PRODUCT_PUBLISHER_ADDRESS:STRING=//p' "$build_dir/CMakeCache.txt")/" \
+  bash packaging/windows/sign.sh "dist/$name/power-product.exe"
 (cd dist && cmake -E tar cf "$name.zip" --format=zip "$name")
 echo "Made dist/$name/ and dist/$name.zip"
 
@@ -241,4 +249,9 @@ if [[ $installer == yes ]]; then
   if [[ -f packaging/windows/sign.sh ]]; then
     bash packaging/windows/sign.sh "$msi"
   fi
+fi
+if [[ -n "${POWER_PRODUCT_SIGN_PKCS12:-}" ]]; then
+  echo "Signed with $POWER_PRODUCT_SIGN_PKCS12: power-product.exe, and with --installer the installers and Uninstall.exe"
+else
+  echo "UNSIGNED: no certificate named (POWER_PRODUCT_SIGN_PKCS12); Windows will warn of an unknown publisher"
 fi

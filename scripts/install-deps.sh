@@ -53,6 +53,8 @@ ci_packages=(
 windows_packages=(
   wine wine64 openbox icoutils python3 wixl msitools
   xvfb xauth xdotool xclip x11-utils binutils-mingw-w64-x86-64
+  # Signing with a throwaway certificate, and checking the signatures.
+  osslsigncode openssl
 )
 
 case "$group" in

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the Windows executable is a proper Windows program: a GUI-subsystem program (no
-# console window), whose resources carry the program icon (the build's .ico, with its pictures
-# from 16 to 256 pixels) and the version 1.00, both as numbers and as text.
+# console window), whose resources carry the program icon (the build's .ico, with its
+# pictures from 16 to 256 pixels), the version 1.00, both as numbers and as text, a Bulgarian
+# FileDescription (what Task Manager and Explorer show) and a LegalCopyright, and an
+# application manifest: Windows 10 and 11 supported, run as the user who starts it, and
+# per-monitor DPI aware as Qt 6 makes itself.
 #
 #   exe_resources_test.sh PROGRAM.exe ICON.ico
-# Exits 77 (skipped) when wrestool, icotool (icoutils) or the MinGW objdump is missing.
+# Exits 77 (skipped) when wrestool, icotool (icoutils), python3 or the MinGW objdump is missing.
 set -euo pipefail
 
 exe="$1"
 ico="$2"
 objdump=x86_64-w64-mingw32-objdump
 source "$(dirname "$0")/../lib/common.sh"
-require_tools wrestool icotool "$objdump" strings od
+require_tools wrestool icotool "$objdump" strings od python3
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -45,4 +48,25 @@ for name in FileVersion ProductVersion; do
   [[ "$value" == "1.00" ]] || fail "$name is '$value', not 1.00"
 done
 
-echo "PASS: Windows GUI program with the icon from 16 to 256 px and version 1.00"
+strings_table="$(python3 "$(dirname "$0")/version_strings.py" "$work/version.bin")" ||
+  fail "the version resource could not be read"
+version_string() { awk -F '\t' -v name="$1" '$1 == "040204B0" && $2 == name { print $3 }' <<<"$strings_table"; }
+[[ "$(version_string FileDescription)" == "Математика - произведение от степени" ]] ||
+  fail "the Bulgarian FileDescription is '$(version_string FileDescription)'"
+[[ "$(version_string LegalCopyright)" =~ ^©\ [0-9]{4}(-[0-9]{4})?\ [^\ ]+$ ]] ||
+  fail "the LegalCopyright is '$(version_string LegalCopyright)'"
+
+# The manifest Windows reads when it starts the program: resource type 24, name 1.
+wrestool -x --raw --type=24 --name=1 "$exe" >"$work/manifest.xml"
+[[ -s "$work/manifest.xml" ]] || fail "no application manifest in the resources"
+manifest="$(tr -s ' \n\r\t' ' ' <"$work/manifest.xml")"
+for wanted in \
+  '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
+  '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>' \
+  '>PerMonitorV2</dpiAwareness>' \
+  '>true/pm</dpiAware>'; do
+  [[ "$manifest" == *"$wanted"* ]] || fail "the manifest lacks $wanted: $manifest"
+done
+
+echo "PASS: Windows GUI program with the icon from 16 to 256 px, version 1.00, a Bulgarian"
+echo "      description, a copyright and a manifest for Windows 10 and 11, asInvoker, DPI aware"

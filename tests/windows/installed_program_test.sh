@@ -5,10 +5,16 @@
 #   - with QT_PLUGIN_PATH set in the user's environment (HKCU\Environment) to a folder of
 #     plugin copies, as another Qt program's installer may leave it, every DLL and plugin the
 #     program loads comes from its own folder or from Windows (seen with WINEDEBUG=+loaddll);
-#   - a silent install or uninstall while it runs fails with status 4 and changes none of its
-#     files;
+#   - a silent install (a repair: the same version is otherwise left alone) or uninstall
+#     (the Uninstall entry's QuietUninstallString) while it runs fails with status 4 and
+#     changes none of its files;
 #   - with platforms\ gone from its folder it says in Bulgarian, in a message box, what is
-#     missing and that reinstalling mends it, and ends with status 1.
+#     missing and that reinstalling mends it, and ends with status 1;
+#   - an installer cut short (a download broken off) fails silently with 2, and otherwise
+#     says in Bulgarian that it is incomplete and should be downloaded again;
+#   - the uninstaller started as Windows' list of programs starts it (UninstallString, no
+#     /S) asks in Bulgarian first: "no" ends it with 1 and keeps every file, "yes" removes
+#     the program, shows its page and ends with 0 when it is closed.
 #
 #   installed_program_test.sh SETUP.exe
 # Exits 77 (skipped) when Wine, Xvfb, xdotool or the MinGW C compiler is missing.
@@ -78,17 +84,14 @@ sums() { (cd "$folder" && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
 before="$(sums)"
 touch -d '2001-01-01' "$folder/power-product.exe" "$folder/Qt6Core.dll"
 stamps="$(stat -c '%n %Y' "$folder/power-product.exe" "$folder/Qt6Core.dll")"
-wine "$setup" /S >"$work/setup-again.log" 2>&1
+timeout 120 wine "$setup" /S /REPAIR >"$work/setup-again.log" 2>&1
 status=$?
 [[ "$status" == 4 ]] || fail "an install over the running program exited with $status, not 4"
 [[ "$(sums)" == "$before" ]] || fail "the install over the running program changed its folder"
 [[ "$(stat -c '%n %Y' "$folder/power-product.exe" "$folder/Qt6Core.dll")" == "$stamps" ]] ||
   fail "the install over the running program rewrote its files"
-# Run in place (_?=), the uninstaller's status is its own. _?= takes no quotes, and Wine
-# would quote an argument with a blank, so cmd gives the command line as written.
-printf '"%s\\Uninstall.exe" /S _?=%s\r\nexit /b %%errorlevel%%\r\n' "$folder_windows" \
-  "$folder_windows" >"$WINEPREFIX/drive_c/uninstall.bat"
-wine cmd /c 'C:\uninstall.bat' >"$work/uninstall.log" 2>&1
+# The uninstall as the entry's QuietUninstallString gives it.
+timeout 120 wine "$folder_windows\Uninstall.exe" /S >"$work/uninstall.log" 2>&1
 status=$?
 [[ "$status" == 4 ]] || fail "uninstalling the running program exited with $status, not 4"
 [[ "$(sums)" == "$before" ]] || fail "uninstalling the running program changed its folder"
@@ -117,6 +120,71 @@ status=$?
 program_pid=""
 [[ "$status" == 1 ]] || fail "with platforms\\ missing the program exited with $status, not 1"
 
+# --- A download cut short ---------------------------------------------------------------------
+# NSIS's stub checks the installer before anything else; its message is in Bulgarian too.
+head -c "$(($(stat -c %s "$setup") / 2))" "$setup" >"$WINEPREFIX/drive_c/cut-setup.exe"
+timeout 120 wine 'C:\cut-setup.exe' /S >"$work/cut.log" 2>&1
+status=$?
+[[ "$status" == 2 ]] || fail "a silent install from a cut-short download exited with $status, not 2"
+wine 'C:\cut-setup.exe' >"$work/cut.log" 2>&1 &
+program_pid=$!
+cut_title='Грешка'
+cut_box() { xdotool search --onlyvisible --name "^$cut_title\$" 2>/dev/null | head -n1; }
+cut_box_shown() { [[ -n "$(cut_box)" ]]; }
+wait_long cut_box_shown ||
+  fail "a cut-short download showed no message titled $cut_title: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null)"
+text="$(wine "$work/window_text.exe" "$cut_title" | tr -d '\r')" || fail "the message's text could not be read"
+[[ "$text" == *"Инсталаторът е непълен или повреден."*"Изтеглете го отново."* ]] ||
+  fail "a cut-short download's message reads: $text"
+xdotool windowfocus --sync "$(cut_box)"
+xdotool key Return
+wait_long ended || fail "the cut-short installer did not end after its message"
+wait "$program_pid"
+program_pid=""
+[[ ! -e "$WINEPREFIX/drive_c/Program Files/power-product/platforms" ]] ||
+  fail "the cut-short installer installed something"
+
+# --- Uninstalled from the list of programs ---------------------------------------------------
+# The entry's UninstallString, without /S: the uninstaller asks first, and a "no" keeps all.
+uninstall_title='Премахване на „Математика - произведение от степени“'
+# The page's window adds a blank to the title, where NSIS would put a page's own words.
+uninstall_window() { xdotool search --onlyvisible --name "^$uninstall_title ?\$" 2>/dev/null | head -n1; }
+uninstall_window_shown() { [[ -n "$(uninstall_window)" ]]; }
+wineserver -w
+before="$(sums)"
+wine "$folder_windows\Uninstall.exe" >"$work/uninstall-asked.log" 2>&1 &
+program_pid=$!
+wait_long uninstall_window_shown || fail "the uninstaller did not ask: $(cat "$work/uninstall-asked.log")"
+text="$(wine "$work/window_text.exe" "$uninstall_title" | tr -d '\r')" || fail "the question could not be read"
+question='Да бъде ли премахната „'"$name"'“ от '"$folder_windows"'?'
+[[ "$text" == *"$question"* ]] || fail "the uninstaller asks: $text"
+xdotool windowfocus --sync "$(uninstall_window)"
+xdotool key n
+wait_long ended || fail "the uninstaller did not end after a no"
+wait "$program_pid"
+status=$?
+program_pid=""
+[[ "$status" == 1 ]] || fail "the uninstaller answered no exited with $status, not 1"
+[[ "$(sums)" == "$before" ]] || fail "the uninstaller answered no changed the folder"
+# A "yes", and the uninstaller's page, which ends with its Close button.
+wine "$folder_windows\Uninstall.exe" >"$work/uninstall-asked.log" 2>&1 &
+program_pid=$!
+wait_long uninstall_window_shown || fail "the uninstaller did not ask again"
+xdotool windowfocus --sync "$(uninstall_window)"
+xdotool key y
+removed() { [[ ! -e "$folder" ]]; }
+wait_long removed || fail "the uninstaller answered yes left: $(cd "$folder" && find .)"
+wait_long uninstall_window_shown ||
+  fail "the uninstaller showed no page when done: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null)"
+xdotool windowfocus --sync "$(uninstall_window)"
+xdotool key Return
+wait_long ended || fail "the uninstaller did not end after its Close button"
+wait "$program_pid"
+status=$?
+program_pid=""
+[[ "$status" == 0 ]] || fail "the uninstaller answered yes exited with $status, not 0"
+
 echo "PASS: with QT_PLUGIN_PATH set elsewhere the program loaded only its own folder's DLLs and"
 echo "      plugins; an install over it failed with 4 and changed nothing; without platforms\\"
-echo "      it said so in Bulgarian and exited with 1"
+echo "      it said so in Bulgarian and exited with 1; a cut-short installer said so in Bulgarian;"
+echo "      the uninstaller, started as the list of programs does, asked first and kept to the answer"
