@@ -339,10 +339,12 @@ void DesktopTest::initTestCase() {
   if (!expected.isEmpty()) QCOMPARE(family, QString::fromUtf8(expected));
 
   // The toolkit sets the C library's locale from the environment as it starts; a locale that
-  // is not installed leaves it in C, and the run would not be the one it is named for.
+  // is not installed leaves it in C, and the run would not be the one it is named for. Its
+  // numbers are what the run is about: Qt 6.8 moves the character type of a C locale to
+  // C.UTF-8 of its own accord.
   const QByteArray asked = qgetenv("LC_ALL");
   if (!asked.isEmpty()) {
-    const QByteArray in_use = std::setlocale(LC_ALL, nullptr);
+    const QByteArray in_use = std::setlocale(LC_NUMERIC, nullptr);
     qInfo("locale: %s, the C library's: %s", asked.constData(), in_use.constData());
     if (in_use != asked) {
       const QByteArray why = "the C library is in the locale " + in_use + ", not " + asked +
