@@ -35,7 +35,6 @@ for arg in "$@"; do
   esac
 done
 
-triplet=x86_64-w64-mingw32
 toolchain="$source_root/cmake/mingw-w64-x86_64.cmake"
 cache="${POWER_PRODUCT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/power-product}"
 build_dir="${WINDOWS_BUILD_DIR:-build-windows}"
@@ -169,7 +168,13 @@ else
     [[ -s "$list.sources" ]] &&
       "${sudo[@]}" install -m 644 "$list.sources" "/etc/apt/sources.list.d/$release-src.sources"
     rm -f "$list" "$list.list" "$list.sources"
-    apt_get update
+    # An update that another run started before the entries were there removes the source
+    # indexes again as it finishes, so the update is tried again until they stay.
+    for _ in 1 2 3; do
+      apt_get update
+      has_qt_source && break
+      sleep 10
+    done
   fi
   if ! has_qt_source; then
     echo "apt offers no source of qt6-base $qt_source_version, the installed Qt" >&2
