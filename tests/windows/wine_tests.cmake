@@ -64,4 +64,12 @@ if(TARGET ui_form)
   set_tests_properties(main_form_test PROPERTIES LABELS ui)
   set_tests_properties(desktop_test PROPERTIES LABELS "ui;desktop")
   set_tests_properties(${wine_suites} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+  # Under Windows' own high-contrast theme, which Qt reads from the system's colours: the rows
+  # "as started" must find it dark and every text readable, the chosen base and the focus seen.
+  add_test(NAME desktop_test_high_contrast
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_suite.sh $<TARGET_FILE:desktop_test>)
+  set_tests_properties(desktop_test_high_contrast PROPERTIES LABELS "ui;desktop"
+    ENVIRONMENT "WINE_SUITE_HIGH_CONTRAST=yes;POWER_PRODUCT_EXPECT_DARK=1"
+    SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
