@@ -68,6 +68,8 @@ std::wstring ControlTypeName(CONTROLTYPEID type) {
       return L"Custom";
     case UIA_DocumentControlTypeId:
       return L"Document";
+    case UIA_ImageControlTypeId:
+      return L"Image";
     default:
       return L"type-" + std::to_wstring(type);
   }

@@ -13,10 +13,10 @@
 # text and its button.
 #
 # The equation after "Изчисли" and the clearing after "Изчисти" reach Windows as UI Automation
-# notifications. Wine 10 delivers none to a client (its AddNotificationEventHandler returns
-# E_NOTIMPL, and UiaRaiseNotificationEvent only writes a line on Wine's "uiautomation" debug
-# channel), so the test reads the program's own calls from that line; where the probe's request
-# for notifications succeeds, it also requires them to arrive.
+# notifications. Wine 10 delivers none to a client (it offers no IUIAutomation5, through which a
+# client listens for them, and its UiaRaiseNotificationEvent only writes a line on Wine's
+# "uiautomation" debug channel), so the test reads the program's own calls from that line; where
+# the probe's request for notifications succeeds, it also requires them to arrive.
 #
 # Exits 77 (skipped) when a tool is missing, when the MinGW headers declare no UI Automation
 # client (Debian 12's), when Wine is older than 10 (Wine 8 has no client, and walking a Qt
@@ -36,9 +36,9 @@ require_tools wine wineboot wineserver Xvfb openbox xdotool xclip xprop x86_64-w
 # Every call into Wine has a time limit: a hang is a failure, not a stuck test run.
 limit=60
 
-wine_major="$(wine --version | sed -n 's/^wine-\([0-9]*\).*/\1/p')"
+wine_major="$(timeout "$limit" wine --version | sed -n 's/^wine-\([0-9]*\).*/\1/p')"
 if ((${wine_major:-0} < 10)); then
-  echo "SKIP: $(wine --version) has no UI Automation client, and walking a Qt window's"
+  echo "SKIP: $(timeout "$limit" wine --version) has no UI Automation client, and walking a Qt window's"
   echo "      children through its flat API hangs the program; Wine 10 or later is needed"
   exit 77
 fi
