@@ -176,7 +176,13 @@ else
     [[ -s "$list.sources" ]] &&
       "${sudo[@]}" install -m 644 "$list.sources" "/etc/apt/sources.list.d/$release-src.sources"
     rm -f "$list" "$list.list" "$list.sources"
-    apt_get update
+    # An update that another run started before the entries were there removes the source
+    # indexes again as it finishes, so the update is tried again until they stay.
+    for _ in 1 2 3; do
+      apt_get update
+      has_qt_source && break
+      sleep 10
+    done
   fi
   if ! has_qt_source; then
     echo "apt offers no source of qt6-base $qt_source_version, the installed Qt" >&2

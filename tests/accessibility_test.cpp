@@ -112,6 +112,7 @@ class AccessibilityTest : public QObject {
   void cleanup();
 
   void windowIsAFrameOfTheShownControls();
+  void controlsComeInReadingOrder();
   void boxValueIsOneAttributeRun_data();
   void boxValueIsOneAttributeRun();
   void readOnlyBoxesRefuseEveryEdit_data();
@@ -165,6 +166,20 @@ void AccessibilityTest::windowIsAFrameOfTheShownControls() {
   QVERIFY(names.contains(QStringLiteral("Задание")));
   QVERIFY(!names.contains(QStringLiteral("Афоризъм")));
   QCOMPARE(window->indexOfChild(Accessible(form_->Text1(1).widget())), -1);
+}
+
+// Reading by object (a screen reader's object navigation, flat review) goes through the
+// window's children in this order; the tab order is another.
+void AccessibilityTest::controlsComeInReadingOrder() {
+  QStringList expected;
+  for (const LayoutRow& row : WindowLayout()) {
+    if (row.shown && row.kind != "window") expected << row.name;
+  }
+  QStringList read;
+  for (QAccessibleInterface* child : Children(Accessible(form_.get()))) {
+    read << child->text(QAccessible::Name);
+  }
+  QCOMPARE(read, expected);
 }
 
 void AccessibilityTest::boxValueIsOneAttributeRun_data() {

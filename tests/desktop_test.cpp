@@ -743,9 +743,12 @@ void DesktopTest::desktopAsStartedIsReadable() {
   Open();
   MainForm& form = *form_;
   if (qEnvironmentVariableIsSet("POWER_PRODUCT_EXPECT_DARK")) {
-    const QString theme = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                          QStringLiteral("/platformthemes/libqgtk3.so");
-    if (!QFileInfo::exists(theme)) QSKIP("Qt's GTK 3 platform theme is not installed");
+    // Windows gives its own colours, a high-contrast theme's among them, without a theme plugin.
+    if (QGuiApplication::platformName() != QLatin1String("windows")) {
+      const QString theme = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                            QStringLiteral("/platformthemes/libqgtk3.so");
+      if (!QFileInfo::exists(theme)) QSKIP("Qt's GTK 3 platform theme is not installed");
+    }
     QVERIFY2(Luminance(QApplication::palette().color(QPalette::Base).rgb()) < 0.2,
              "the desktop's dark palette did not load");
   }

@@ -262,6 +262,12 @@ class Tree(ProgramTest):
             self.assertLessEqual({"showing", "visible", "enabled"}, states(accessible),
                                  describe(accessible))
 
+    def test_controls_come_in_reading_order(self):
+        # Reading by object (a screen reader's flat review) follows the children's order, which
+        # is the window's from top to bottom and each line from the left, not the tab order.
+        self.assertEqual([c.get_name() for c in children(self.frame)],
+                         [name for _, name, _ in CONTROLS], "the window's children in order")
+
     def test_lists_offer_the_bases_with_2_chosen(self):
         for name in ("Основа 1", "Основа 2"):
             items = [(c.get_role(), c.get_name(), "selected" in states(c))

@@ -37,10 +37,16 @@ click_at() {
 # shellcheck disable=SC2046 # the point's two numbers
 click() { click_at $(centre_of "$1"); }
 
+# Under Wine 10, with Qt 6.8, a pointer left resting on a list's row pulls the list's current
+# row back under it after each arrow key, so that the next key moves from there again; a
+# pupil's pointer moves on. The window's top left corner is its own background.
+off_the_lists() { xdotool mousemove --window "$window" 1 1; }
+
 choose_base() {
   local bases=(2 4 8 16 32 64) downs=() i
   # shellcheck disable=SC2046
   click_at $(first_row_of "$1")
+  off_the_lists
   for i in "${!bases[@]}"; do
     [[ "${bases[$i]}" == "$2" ]] && break
     downs+=(Down)

@@ -99,4 +99,12 @@ if(TARGET ui_form)
   else()
     add_skipped_test(desktop_test_dejavu "ui;desktop" "fontconfig knows no DejaVu Serif face")
   endif()
+
+  # Under Windows' own high-contrast theme, which Qt reads from the system's colours: the rows
+  # "as started" must find it dark and every text readable, the chosen base and the focus seen.
+  add_test(NAME desktop_test_high_contrast
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_suite.sh $<TARGET_FILE:desktop_test>)
+  set_tests_properties(desktop_test_high_contrast PROPERTIES LABELS "ui;desktop"
+    ENVIRONMENT "WINE_SUITE_HIGH_CONTRAST=yes;POWER_PRODUCT_EXPECT_DARK=1"
+    SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

@@ -6,7 +6,8 @@
 namespace ui {
 
 // The top-level window as a screen reader should see it: a frame, which is also what places its
-// controls' window-relative coordinates, and only the controls that can ever be seen.
+// controls' window-relative coordinates, and only the controls that can ever be seen, in the
+// order a sighted pupil reads them, whatever the tab order.
 class AccessibleWindow : public QAccessibleWidget {
  public:
   explicit AccessibleWindow(QWidget* window);
