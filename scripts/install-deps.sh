@@ -9,6 +9,8 @@
 #                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it,
 #                                  debootstrap for the Debian 13 root
 #   scripts/install-deps.sh windows   Wine and the tools the Windows build's tests use
+#   scripts/install-deps.sh web    the browser build (Debian 13: emscripten, Qt's source) and
+#                                  its tests in headless Chromium
 set -euo pipefail
 
 group="${1:-test}"
@@ -53,13 +55,26 @@ windows_packages=(
   xvfb xauth xdotool xclip x11-utils binutils-mingw-w64-x86-64
 )
 
+# The browser build: Qt for WebAssembly is built from Debian's own Qt source with Debian's
+# emscripten, using the host Qt's tools; the site is compressed with brotli and gzip, and
+# tested in headless Chromium through Selenium.
+web_packages=(
+  cmake ninja-build perl python3 dpkg-dev libfast-float-dev
+  emscripten
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  fonts-liberation2
+  brotli gzip
+  chromium chromium-driver python3-selenium
+)
+
 case "$group" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   ci) wanted=("${ci_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|test|ci|windows]" >&2
+    echo "usage: $0 [run|test|ci|windows|web]" >&2
     exit 2
     ;;
 esac
@@ -85,7 +100,7 @@ fi
 
 # The numeric reading is also tested under a locale with a decimal comma.
 has_comma_locale() { locale -a 2>/dev/null | grep -ix 'bg_BG\.utf-\?8' >/dev/null; }
-if [[ "$group" != run ]] && ! has_comma_locale; then
+if [[ "$group" != run && "$group" != web ]] && ! has_comma_locale; then
   echo "Generating the bg_BG.UTF-8 locale"
   if grep -q '^# *bg_BG.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     # Debian: locale-gen builds what /etc/locale.gen lists.

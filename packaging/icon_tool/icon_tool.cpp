@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: turns the window's icon pictures (XPM, the one source of truth for the
 // pixels) into the files a desktop wants: PNG for the freedesktop icon theme, and a
-// Windows .ico holding the 32 x 32 and 16 x 16 pictures as 16-colour bitmaps.
+// Windows .ico holding the 32 x 32 and 16 x 16 pictures as 16-colour bitmaps. A SIZE makes
+// the PNG that many pixels square, each picture pixel a block of them, for the large icons a
+// web app is installed with.
 //
-//   icon_tool png INPUT.xpm OUTPUT.png
+//   icon_tool png INPUT.xpm OUTPUT.png [SIZE]
 //   icon_tool ico OUTPUT.ico INPUT.xpm...
 
 #include <QByteArray>
@@ -100,9 +102,18 @@ int Fail(const char* what, const char* path) {
   return 1;
 }
 
-int WritePng(const char* input, const char* output) {
-  const QImage picture(QString::fromLocal8Bit(input));
+int WritePng(const char* input, const char* output, const char* size_text) {
+  QImage picture(QString::fromLocal8Bit(input));
   if (picture.isNull()) return Fail("cannot read", input);
+  if (size_text) {
+    bool ok = false;
+    const int size = QByteArray(size_text).toInt(&ok);
+    if (!ok || size < picture.width() || size % picture.width() != 0 ||
+        picture.width() != picture.height()) {
+      return Fail("is no whole multiple of the picture's size", size_text);
+    }
+    picture = picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
   if (!picture.save(QString::fromLocal8Bit(output), "PNG")) return Fail("cannot write", output);
   return 0;
 }
@@ -145,10 +156,12 @@ int WriteIco(const char* output, int count, char* inputs[]) {
 
 int main(int argc, char* argv[]) {
   const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-  if (mode == "png" && argc == 4) return WritePng(argv[2], argv[3]);
+  if (mode == "png" && (argc == 4 || argc == 5)) {
+    return WritePng(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
+  }
   if (mode == "ico" && argc >= 4) return WriteIco(argv[2], argc - 3, argv + 3);
   std::fprintf(stderr,
-               "usage: icon_tool png INPUT.xpm OUTPUT.png\n"
+               "usage: icon_tool png INPUT.xpm OUTPUT.png [SIZE]\n"
                "       icon_tool ico OUTPUT.ico INPUT.xpm...\n");
   return 2;
 }

@@ -14,6 +14,9 @@
 #include "accessible_text_box.h"
 #include "accessible_window.h"
 #include "qt_faults.h"
+#ifdef Q_OS_WASM
+#include "page_view.h"
+#endif
 
 namespace ui {
 
@@ -208,6 +211,9 @@ void InstallAccessibility() {
   if (installed) return;
   installed = true;
   QAccessible::installFactory(&ProgramInterface);
+#if defined(Q_OS_WASM) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+  MirrorAccessibilityInPage();
+#endif
   previous_handler = QAccessible::installUpdateHandler(&CorrectEvent);
   CorrectBusRequests();
   QuietBridgeWarnings();
@@ -216,6 +222,9 @@ void InstallAccessibility() {
 void JoinAccessibilityBusWhenAvailable() { JoinWhenAReaderAppears(); }
 
 void Announce(const QString& text) {
+#if defined(Q_OS_WASM) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+  AnnounceInPage(text);
+#endif
   QWidget* focus = QApplication::focusWidget();
   if (!focus) return;
 #if POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT
