@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
 
+#include "report_watcher.h"
 #include "shown_form.h"
 #include "ui/form/main_form.h"
 #include "ui/widgets/coloured_button.h"
@@ -35,6 +37,21 @@ QList<TextChange> text_changes;
 // Where Qt has announcements, what the program asks a reader to announce, and from where.
 QStringList announced;
 QObject* announced_by = nullptr;
+
+// What a reader was asked to speak without a move of the focus.
+QStringList Heard() { return announced; }
+void ForgetHeard() { announced.clear(); }
+#else
+// Where Qt has no announcements, the descriptions the controls carry, which a reader speaks
+// as they change (Qt sends no events here, with no reader listening).
+QStringList Heard() {
+  QStringList heard;
+  for (const QWidget* widget : QApplication::allWidgets()) {
+    if (!widget->accessibleDescription().isEmpty()) heard << widget->accessibleDescription();
+  }
+  return heard;
+}
+void ForgetHeard() {}
 #endif
 
 // What the program passes on, as the handler it found installed.
@@ -110,6 +127,9 @@ class AccessibilityTest : public QObject {
   void focusEnteringAListGoesToItsBase();
   void clicksAreAnnounced_data();
   void clicksAreAnnounced();
+  void overflowIsNotAnnounced();
+  void requestsBehindTheReportAreRefused_data();
+  void requestsBehindTheReportAreRefused();
 
  private:
   std::unique_ptr<MainForm> form_;
@@ -469,6 +489,88 @@ void AccessibilityTest::clicksAreAnnounced() {
   LineEdit(*form_, 1)->setFocus();
   QCOMPARE(focus->text(QAccessible::Description), QString());
 #endif
+}
+
+// An overflow is told by its report alone: nothing is announced for the click, least of all
+// the equation of the calculation before it. The next calculation is announced again.
+void AccessibilityTest::overflowIsNotAnnounced() {
+  MainForm& form = *form_;
+  QWidget* compute = form.Command1(0);
+  form.Text2(0).SetText(QStringLiteral("3"));
+  compute->setFocus();
+  ForgetHeard();
+  QTest::keyClick(compute, Qt::Key_Space);
+  const QString earlier =
+      QStringLiteral("2 на степен 3, по 2 на степен 1, е равно на 2 на степен 4");
+  QCOMPARE(Heard(), QStringList{earlier});
+
+  // The pupil goes back to the box, types an exponent too large, and presses again.
+  LineEdit(form, 0)->setFocus();
+  form.Text2(0).SetText(QStringLiteral("32767"));
+  compute->setFocus();
+  ForgetHeard();
+  ReportWatcher report;
+  QTest::keyClick(compute, Qt::Key_Space);
+  QCOMPARE(Heard(), QStringList());
+  QVERIFY(report.Wait());
+  QCOMPARE(Heard(), QStringList());
+
+  form.Text2(0).SetText(QStringLiteral("-5"));
+  QTRY_COMPARE(QApplication::focusWidget(), compute);
+  QTest::keyClick(compute, Qt::Key_Space);
+  QCOMPARE(
+      Heard(),
+      QStringList{QStringLiteral("2 на степен -5, по 2 на степен 1, е равно на 2 на степен -4")});
+}
+
+// With the report up, what a client asks of the window is refused and changes nothing; once
+// it is dismissed, the same request is granted.
+void AccessibilityTest::requestsBehindTheReportAreRefused_data() {
+  QTest::addColumn<QString>("request");
+  QTest::newRow("a base chosen by its item's action") << "item action";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  QTest::newRow("a base chosen through the list's selection") << "selection";
+#endif
+  QTest::newRow("an exponent set as the box's value") << "value";
+  QTest::newRow("an exponent edited as editable text") << "editable text";
+}
+
+void AccessibilityTest::requestsBehindTheReportAreRefused() {
+  QFETCH(QString, request);
+  MainForm& form = *form_;
+  QAccessibleInterface* list = Accessible(form.List1(1).widget());
+  QAccessibleInterface* box = Accessible(LineEdit(form, 1));
+  // Chooses 16 or writes 4; whether it was granted, where the request gives an answer.
+  const auto ask = [&]() -> bool {
+    if (request == QLatin1String("item action")) {
+      list->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    } else if (request == QLatin1String("selection")) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+      return list->selectionInterface()->select(list->child(3));
+#endif
+    } else if (request == QLatin1String("value")) {
+      box->setText(QAccessible::Value, QStringLiteral("4"));
+    } else {
+      box->editableTextInterface()->replaceText(0, 1, QStringLiteral("4"));
+    }
+    return true;
+  };
+
+  form.Text2(0).SetText(QStringLiteral("32767"));
+  ReportWatcher report([](QMessageBox*) {});
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QTRY_COMPARE(report.seen, 1);
+  QVERIFY(ReportWatcher::VisibleReport());
+  const bool granted = ask();
+  QTest::qWait(50);
+  QCOMPARE(form.List1(1).ListIndex(), 0);
+  QCOMPARE(form.Text2(1).Text(), QStringLiteral("1"));
+  if (request == QLatin1String("selection")) QVERIFY(!granted);
+
+  ReportWatcher::VisibleReport()->accept();
+  QVERIFY(report.Wait());
+  QVERIFY(ask());
+  QTRY_VERIFY(form.List1(1).ListIndex() == 3 || form.Text2(1).Text() == QLatin1String("4"));
 }
 
 QTEST_MAIN(AccessibilityTest)

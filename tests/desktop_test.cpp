@@ -889,6 +889,7 @@ void DesktopTest::toolkitTextsAreBulgarian() {
   });
   form.Text2(0).SetText(QStringLiteral("32767"));
   QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QVERIFY(report.Wait());
   QCOMPARE(report.seen, 1);
   QCOMPARE(button_text.remove(QLatin1Char('&')), QStringLiteral("Добре"));
 }
@@ -914,8 +915,8 @@ void DesktopTest::closingTheWindowClosesTheReport() {
   form.Text2(0).SetText(QStringLiteral("32767"));
   QTest::mouseClick(form.Command1(0), Qt::LeftButton);
 
+  QVERIFY2(report.Wait(), "the report stayed up after the close request");
   QCOMPARE(report.seen, 1);
-  QVERIFY2(!report.gave_up, "the report stayed up after the close request");
   QVERIFY(report_seen.isNull() || !report_seen->isVisible());
   // Closed, as the close box closes it; the real-window test sees the program end with 0.
   QVERIFY(!form.isVisible());

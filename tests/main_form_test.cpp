@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form/main_form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -68,6 +69,13 @@ QStringList BoxTexts(MainForm& form) {
 
 QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
+// Presses a button through its accessible action, as voice control or switch access does.
+void PressThroughAccessibility(QWidget* button) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+  QVERIFY(accessible && accessible->actionInterface());
+  accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
 }  // namespace
 
 class MainFormTest : public QObject {
@@ -85,6 +93,8 @@ class MainFormTest : public QObject {
   void listSelectsOneBaseAtATime_data();
   void listSelectsOneBaseAtATime();
   void overflowIsReportedAndSurvived();
+  void reportHoldsTheWindowBack_data();
+  void reportHoldsTheWindowBack();
   void handlerPassesOverflowOnAndIgnoresOtherIndexes();
   void resultBoxesAreReadOnlyButSelectable_data();
   void resultBoxesAreReadOnlyButSelectable();
@@ -272,10 +282,12 @@ void MainFormTest::overflowIsReportedAndSurvived() {
   ReportWatcher report;
   QTest::mouseClick(form.Command1(0), Qt::LeftButton);
 
+  QVERIFY(report.Wait());
   QCOMPARE(report.seen, 1);
   QCOMPARE(report.title, form.windowTitle());
   QCOMPARE(report.text, QStringLiteral("Грешка по време на изпълнение '6':\n\nПрепълване"));
-  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "2", "7"}));
+  // The exponents as typed, and no result beside them.
+  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "", ""}));
   QVERIFY(form.isVisible());
 
   TypeInto(LineEdit(form, 1), QStringLiteral("-5"));
@@ -287,11 +299,95 @@ void MainFormTest::overflowIsReportedAndSurvived() {
   TypeInto(LineEdit(form, 1), QStringLiteral("1"));
   ReportWatcher again;
   QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QVERIFY(again.Wait());
   QCOMPARE(again.seen, 1);
   QVERIFY(!again.gave_up);
   QCOMPARE(again.title, form.windowTitle());
   QCOMPARE(again.text, report.text);
-  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "2", "32762"}));
+  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "", ""}));
+}
+
+// With the report up, whatever reaches the window changes nothing and opens no second report;
+// the click that raised the error has returned by then. Each row does one thing behind the
+// report, and gives the boxes and the first list's position it must leave.
+void MainFormTest::reportHoldsTheWindowBack_data() {
+  QTest::addColumn<QString>("behind");
+  QTest::addColumn<QStringList>("boxes");
+  QTest::addColumn<int>("listIndex");
+  const QStringList unchanged = {"32767", "1", "", ""};
+  QTest::newRow("Изчисли pressed through accessibility") << "press 0" << unchanged << 2;
+  // Code may still set a box; a calculation behind the report would then give 2^10.
+  QTest::newRow("Изчисли pressed through accessibility, a result to give")
+      << "set 3, press 0" << QStringList{"3", "1", "", ""} << 2;
+  QTest::newRow("Изчисти pressed through accessibility") << "press 1" << unchanged << 2;
+  QTest::newRow("a digit typed into an exponent box") << "type 5" << unchanged << 2;
+  QTest::newRow("Space on Изчисти") << "space 1" << unchanged << 2;
+  QTest::newRow("Return on Изчисли") << "return 0" << unchanged << 2;
+  QTest::newRow("a click on Изчисти") << "click 1" << unchanged << 2;
+  QTest::newRow("a click on a base") << "click base" << unchanged << 2;
+}
+
+void MainFormTest::reportHoldsTheWindowBack() {
+  QFETCH(QString, behind);
+  QFETCH(QStringList, boxes);
+  QFETCH(int, listIndex);
+  MainForm& form = *form_;
+  ClickBase(form.List1(0).widget(), QStringLiteral("8"));
+  TypeInto(LineEdit(form, 0), QStringLiteral("2"));
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(BoxTexts(form), QStringList({"2", "1", "2", "7"}));
+  TypeInto(LineEdit(form, 0), QStringLiteral("32767"));
+  form.Command1(0)->setFocus();
+
+  // Done from the report's first sight, which comes from a timer: inside any event loop the
+  // report might run, or, as it should, after the click has returned. The key rows first
+  // bring the window forward by another way than the report, as a window manager or a
+  // taskbar may.
+  QStringList boxes_behind;
+  int list_index_behind = -1;
+  bool report_stayed = false;
+  bool report_took_keyboard = false;
+  ReportWatcher report([&](QMessageBox* shown) {
+    report_took_keyboard =
+        QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; });
+    if (behind.startsWith(QLatin1String("set 3"))) form.Text2(0).SetText(QStringLiteral("3"));
+    if (behind.startsWith(QLatin1String("type")) || behind.startsWith(QLatin1String("space")) ||
+        behind.startsWith(QLatin1String("return"))) {
+      form.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+    if (behind.endsWith(QLatin1String("press 0"))) PressThroughAccessibility(form.Command1(0));
+    if (behind == QLatin1String("press 1")) PressThroughAccessibility(form.Command1(1));
+    if (behind == QLatin1String("type 5")) QTest::keyClicks(LineEdit(form, 0), QStringLiteral("5"));
+    if (behind == QLatin1String("space 1")) QTest::keyClick(form.Command1(1), Qt::Key_Space);
+    if (behind == QLatin1String("return 0")) QTest::keyClick(form.Command1(0), Qt::Key_Return);
+    if (behind == QLatin1String("click 1")) QTest::mouseClick(form.Command1(1), Qt::LeftButton);
+    if (behind == QLatin1String("click base")) ClickBase(form.List1(0).widget(), "32");
+    // An accessible press clicks a tenth of a second later.
+    QTest::qWait(300);
+    boxes_behind = BoxTexts(form);
+    list_index_behind = form.List1(0).ListIndex();
+    report_stayed = shown->isVisible();
+  });
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  const bool returned_with_report_up = ReportWatcher::VisibleReport() != nullptr;
+  QTRY_COMPARE(report.seen, 1);
+
+  QCOMPARE(boxes_behind, boxes);
+  QCOMPARE(list_index_behind, listIndex);
+  QVERIFY2(!report.gave_up, "the program was held in a report until the watcher answered it");
+  QVERIFY2(report_stayed, "the report went away");
+  QVERIFY2(returned_with_report_up, "the click returned only once the report was gone");
+  QVERIFY2(report_took_keyboard, "the report did not take the keyboard");
+
+  // One answer dismisses the one report, and the window takes the keyboard and clicks again.
+  ReportWatcher::VisibleReport()->accept();
+  QVERIFY(report.Wait());
+  QTRY_COMPARE(QApplication::activeWindow(), &form);
+  TypeInto(LineEdit(form, 0), QStringLiteral("-5"));
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QCOMPARE(BoxTexts(form), QStringList({"-5", "1", "2", "-14"}));
+  QCOMPARE(report.seen, 1);
 }
 
 void MainFormTest::handlerPassesOverflowOnAndIgnoresOtherIndexes() {

@@ -368,27 +368,83 @@ class Choosing(ProgramTest):
 
 
 class Report(KeyboardTest):
-    """The overflow report as a reader finds it: the toolkit's own button in Bulgarian."""
+    """The overflow report as a reader finds it: the toolkit's own button in Bulgarian, and a
+    window behind it that no request gets through to."""
 
-    def test_the_overflow_report_is_in_bulgarian(self):
+    def reports(self):
+        return [window for window in children(self.app)
+                if window is not None and not is_(window, Atspi.Role.FRAME,
+                                                  self.frame.get_name())]
+
+    def report(self):
+        shown = self.reports()
+        return shown[0] if shown else None
+
+    def overflow(self):
+        """Types an exponent too large and presses Изчисли with Space; gives the report."""
         self.keyboard.tab_to(Atspi.Role.TEXT, "Степенен показател 1")
         self.program.key("ctrl+a", *"99999")
+        wait_for(lambda: text_of(self.box("Степенен показател 1")) == "99999", 10,
+                 "the exponent 99999 to be typed")
         self.keyboard.tab_to(Atspi.Role.PUSH_BUTTON, COMPUTE)
         self.program.key("space")
+        return wait_for(self.report, 10, "the report in the accessible tree")
 
-        def report():
-            others = [window for window in children(self.app)
-                      if window is not None and not is_(window, Atspi.Role.FRAME,
-                                                        self.frame.get_name())]
-            return others[0] if others else None
-        shown = wait_for(report, 10, "the report in the accessible tree")
+    def dismiss(self):
+        self.program.key("Return")
+        wait_for(lambda: self.report() is None, 10, "the report to close")
+
+    def chosen(self, name):
+        listbox = self.control(name, Atspi.Role.LIST)
+        return [child.get_name() for child in children(listbox) if "selected" in states(child)]
+
+    def test_the_overflow_report_is_in_bulgarian(self):
+        shown = self.overflow()
         buttons = [a.get_name() for a in descendants(shown)
                    if a.get_role() == Atspi.Role.PUSH_BUTTON]
         self.assertEqual(buttons, ["Добре"], "the report's buttons")
         texts = [a.get_name() for a in descendants(shown) if a.get_role() == Atspi.Role.LABEL]
         self.assertTrue(any("Препълване" in text for text in texts), "the report says %s" % texts)
-        self.program.key("Return")
-        wait_for(lambda: report() is None, 10, "the report to close")
+        self.dismiss()
+
+    def test_requests_behind_the_report_do_nothing(self):
+        """What voice control or switch access asks of the window while the report is up:
+        each request would change the window if it got through. The result shown before the
+        overflow is gone from behind the report."""
+        self.press_button(COMPUTE)
+        wait_for(lambda: text_of(self.box("Степенен показател на резултата")) == "2", 10,
+                 "the result 2^2")
+        self.overflow()
+        first = self.control("Основа 1", Atspi.Role.LIST)
+        second = self.control("Основа 2", Atspi.Role.LIST)
+        Atspi.Action.do_action(self.control(CLEAR, Atspi.Role.PUSH_BUTTON), 0)
+        self.assertFalse(Atspi.Selection.select_child(first, 2), "choosing 8 was accepted")
+        Atspi.Action.do_action(second.get_child_at_index(3), 0)
+        Atspi.EditableText.set_text_contents(self.box("Степенен показател 2"), "3")
+        # With a second exponent of 3 let through, this would give 2^99... or a second report.
+        Atspi.Action.do_action(self.control(COMPUTE, Atspi.Role.PUSH_BUTTON), 0)
+        # A pressed button clicks a tenth of a second after the request.
+        pump(0.5)
+        window = {name: text_of(self.box(name)) for name in (
+            "Степенен показател 1", "Степенен показател 2", "Основа на резултата",
+            "Степенен показател на резултата")}
+        self.assertEqual(window, {"Степенен показател 1": "99999", "Степенен показател 2": "1",
+                                  "Основа на резултата": "", "Степенен показател на резултата": ""},
+                         "the boxes behind the report")
+        self.assertEqual((self.chosen("Основа 1"), self.chosen("Основа 2")), (["2"], ["2"]),
+                         "the bases behind the report")
+        self.assertEqual(len(self.reports()), 1, "the report windows")
+        self.dismiss()
+
+        # The window answers again once the report is gone: 8^2 * 2^1 = 2^7.
+        self.assertTrue(Atspi.Selection.select_child(first, 2), "choosing 8 was refused")
+        Atspi.EditableText.set_text_contents(self.box("Степенен показател 1"), "2")
+        wait_for(lambda: text_of(self.box("Степенен показател 1")) == "2", 5,
+                 "the exponent 2 to be set")
+        self.press_button(COMPUTE)
+        wait_for(lambda: text_of(self.box("Степенен показател на резултата")) == "7", 5,
+                 "the result 2 to the power 7")
+        self.assertIsNone(self.report(), "a report after a calculation that fits")
 
 
 def load_tests(loader, tests, pattern):

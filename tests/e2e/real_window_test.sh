@@ -3,9 +3,9 @@
 # Starts the real program in a real X window under Xvfb and uses it as a pupil would: checks
 # the window's size and that it is fixed, then the pupil's session (tests/lib/pupil_session.sh:
 # picks bases and types exponents, presses "Изчисли", reads the result by selecting and
-# copying it, provokes the overflow report, reads it, dismisses it and computes again, presses
-# both buttons with Return and the keypad's Enter), and finally closes the window through
-# WM_DELETE_WINDOW, expecting status 0.
+# copying it, provokes the overflow report, reads it, dismisses it, finds the result boxes
+# empty and the exponent as typed, computes again, presses both buttons with Return and the
+# keypad's Enter), and finally closes the window through WM_DELETE_WINDOW, expecting status 0.
 #
 #   real_window_test.sh PROGRAM SEND_WM_DELETE
 #

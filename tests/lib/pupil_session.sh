@@ -8,9 +8,10 @@
 #   choose_base LIST BASE         the list's first row clicked, then down to BASE
 #   replace_text BOX TEXT         the box's text selected and typed over
 #   read_box BOX                  sets $box to the box's text, through the clipboard
+#   box_is_empty BOX              status 0 where selecting all of the box copies nothing
 #   copy_from_window WINDOW       sets $copied to what ctrl+c copies there
-#   copy_with_key WINDOW KEY      the same, with the key pressed where the focus is; status 1
-#                                 where nothing was copied
+#   copy_with_key WINDOW KEY [S]  the same, with the key pressed where the focus is; status 1
+#                                 where nothing was copied within S seconds (default 5)
 #   find_report                   sets $report to the visible report's window, if one is up
 #
 # Needs x11_session.sh started, with $window the program's and $program_pid its process.
@@ -64,7 +65,7 @@ copy_from_window() {
   xdotool windowfocus --sync "$1"
   copy_with_key "$1" ctrl+c || fail "copying failed"
 }
-# copy_with_key WINDOW KEY: as copy_from_window, with another key that copies.
+# copy_with_key WINDOW KEY [SECONDS]: as copy_from_window, with another key that copies.
 copy_with_key() {
   copies=$((copies + 1))
   local marker="marker $$ $copies $(date +%s%N)" marker_pid
@@ -75,7 +76,7 @@ copy_with_key() {
   wait_for -t 5 holds_marker || fail "could not put a marker on the clipboard"
   xdotool key "$2"
   copied_something() { copied="$(clipboard)" && [[ "$copied" != "$marker" ]]; }
-  wait_for -t 5 copied_something
+  wait_for -t "${3:-5}" copied_something
   # xclip ends once another client owns the clipboard.
   kill "$marker_pid" 2>/dev/null
   wait "$marker_pid" 2>/dev/null
@@ -96,6 +97,14 @@ read_box() {
   xdotool key ctrl+a
   copy_from_window "$window"
   box="$copied"
+}
+# An empty box copies nothing. The next read of a box that holds text shows that the keys did
+# reach the window, and takes up a copy that came too late for this one.
+box_is_empty() {
+  click "$1"
+  xdotool key ctrl+a
+  xdotool windowfocus --sync "$window"
+  ! copy_with_key "$window" ctrl+c 2 2>/dev/null
 }
 
 report=""
@@ -148,7 +157,8 @@ step_context_menu_is_bulgarian() {
 
 # An overflow shows the report, in Bulgarian, its button's text from the toolkit's own
 # translation where ctrl+c copies the report's text, its buttons' included; dismissed with
-# Return, it leaves the window running with the result unchanged.
+# Return, it leaves the window running, the result boxes empty and the exponents as typed: no
+# earlier result stands beside them as if it were theirs.
 step_overflow_is_reported() {
   replace_text 'Text2(0)' 99999
   compute
@@ -158,13 +168,22 @@ step_overflow_is_reported() {
     [[ "$copied" == *"Грешка по време на изпълнение '6'"*"Препълване"*"Добре"* ]] ||
       fail "the report reads: $copied"
   fi
+  # Brought forward by another way than the report (a taskbar, a window manager's key), the
+  # window still takes no key: Shift+Tab twice from "Изчисли" would reach the second exponent,
+  # and 7 would replace its value.
+  xdotool windowfocus --sync "$window"
+  xdotool key shift+Tab shift+Tab 7
   xdotool windowfocus --sync "$report"
   xdotool key Return
   wait_for no_report || fail "the report did not close"
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended after the overflow"
   xdotool windowfocus --sync "$window"
-  read_box 'Text2(3)'
-  [[ "$box" == "18" ]] || fail "after the overflow the result reads $box"
+  box_is_empty 'Text2(2)' || fail "after the overflow the result's base reads '$copied'"
+  box_is_empty 'Text2(3)' || fail "after the overflow the result's exponent reads '$copied'"
+  read_box 'Text2(0)'
+  [[ "$box" == "99999" ]] || fail "after the overflow the first exponent reads '$box'"
+  read_box 'Text2(1)'
+  [[ "$box" == "3" ]] || fail "keys typed behind the report made the second exponent '$box'"
 }
 
 # The window goes on working: a negative exponent, typed with a leading '-'.

@@ -14,6 +14,7 @@
 #include "accessible_text_box.h"
 #include "accessible_window.h"
 #include "qt_faults.h"
+#include "request_hold.h"
 #ifdef Q_OS_WASM
 #include "page_view.h"
 #endif
@@ -192,6 +193,8 @@ void CorrectEvent(QAccessibleEvent* event) {
   Deliver(event);
 }
 
+bool (*requests_held)(const QWidget* window) = nullptr;
+
 #if POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT
 // The control whose description carries the last announcement.
 QPointer<QWidget> announcer;
@@ -244,6 +247,12 @@ void Announce(const QString& text) {
   QAccessibleAnnouncementEvent announcement(focus, text);
   QAccessible::updateAccessibility(&announcement);
 #endif
+}
+
+void HoldRequestsWhile(bool (*held)(const QWidget* window)) { requests_held = held; }
+
+bool RequestsHeld(const QWidget* control) {
+  return requests_held && control && requests_held(control->window());
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #pragma once
 
 class QString;
+class QWidget;
 
 namespace ui {
 
@@ -20,5 +21,11 @@ void InstallAccessibility();
 // focus stays where it is, the description of the focused control, and a reader presents a
 // change of the focused object's description at once.
 void Announce(const QString& text);
+
+// Has the program's interfaces refuse a client's requests to change a control (a base chosen,
+// a box's text changed) while held(window) says the control's window holds back the pupil's
+// input: what voice control or switch access asks must not get past a report that the mouse
+// and the keyboard cannot get past.
+void HoldRequestsWhile(bool (*held)(const QWidget* window));
 
 }  // namespace ui

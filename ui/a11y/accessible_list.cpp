@@ -3,6 +3,7 @@
 
 #include <QListWidget>
 
+#include "request_hold.h"
 #include "ui/description/program_texts.h"
 
 namespace ui {
@@ -65,7 +66,9 @@ bool AccessibleList::IsChosen(int row) const {
 
 // Chosen as a click chooses: the base becomes the current item and the only one chosen.
 bool AccessibleList::Choose(int row) {
-  if (row < 0 || row >= list()->count() || !list()->isEnabled()) return false;
+  if (row < 0 || row >= list()->count() || !list()->isEnabled() || RequestsHeld(list())) {
+    return false;
+  }
   list()->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
   list()->scrollToItem(list()->item(row));
   return IsChosen(row);

@@ -17,7 +17,8 @@ namespace ui {
 //
 // Any client may choose a base, as voice control and switch access do: through the list's
 // selection or an item's default action, under the list's rule that once a base is chosen,
-// exactly one stays chosen. A request the rule refuses changes nothing and is answered false.
+// exactly one stays chosen. A request the rule refuses, or one made while the window holds back
+// the pupil's input, changes nothing and is answered false.
 class AccessibleList : public QAccessibleWidget
 #if !POWER_PRODUCT_QT_LACKS_SELECTION
     ,

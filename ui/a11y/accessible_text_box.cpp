@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <tuple>
 
+#include "request_hold.h"
+
 namespace ui {
 
 namespace {
@@ -232,7 +234,7 @@ void AccessibleTextBox::setText(QAccessible::Text t, const QString& text) {
     QAccessibleWidget::setText(t, text);
     return;
   }
-  if (box_->ReadOnly()) return;
+  if (box_->ReadOnly() || RequestsHeld(widget())) return;
   box_->SetText(text);
 }
 
@@ -362,7 +364,7 @@ QString AccessibleTextBox::attributes(int offset, int* startOffset, int* endOffs
 }
 
 void AccessibleTextBox::Edit(int startOffset, int endOffset, const QString& text) {
-  if (box_->ReadOnly()) return;
+  if (box_->ReadOnly() || RequestsHeld(widget())) return;
   if (startOffset < 0 || startOffset > endOffset || endOffset > characterCount()) return;
   box_->Replace(startOffset, endOffset, text);
 }

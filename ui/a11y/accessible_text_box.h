@@ -93,7 +93,8 @@ class AccessibleTextBox : public QAccessibleWidget,
   void scrollToSubstring(int startIndex, int endIndex) override;
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
-  // QAccessibleEditableTextInterface: refused while the box is read-only.
+  // QAccessibleEditableTextInterface: refused while the box is read-only, and while its window
+  // holds back the pupil's input (as is a new value through setText).
   void deleteText(int startOffset, int endOffset) override;
   void insertText(int offset, const QString& text) override;
   void replaceText(int startOffset, int endOffset, const QString& text) override;

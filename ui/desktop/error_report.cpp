@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -14,35 +13,62 @@ namespace ui {
 
 namespace {
 
+// The window's one report, made when it is first needed and then only put away between
+// errors: a screen reader goes on asking after a report's objects for a while once it is
+// dismissed, and Qt's bridge warns on standard error of every question about an object that
+// is gone (Qt 6.8 does not tell the reader the window was destroyed). Put away, it keeps its
+// objects to answer with, and gives up its window, and with it its place among the
+// program's windows that a reader lists.
+//
 // The report is modal by its own means. Qt drops a close request (the close box,
 // WM_DELETE_WINDOW, a Wayland compositor's close) for a window that a modal window blocks, and
-// forgets it; so the report is not modal to Qt. Instead, while it is up, this holds back the
+// forgets it; so the report is not modal to Qt. Instead, while it is up, it holds back the
 // pupil's input to the window, as modality would, and a close request for the window closes
-// the report as well and lets the window close.
-class ReportModality : public QObject {
+// the report as well and lets the window close. Nor does it run an event loop of its own:
+// the click that raised the error returns at once, and the report is dismissed later, from
+// the program's one loop.
+class Report : public QMessageBox {
  public:
-  ReportModality(QWidget* window, QDialog* report) : window_(window), report_(report) {
-    qApp->installEventFilter(this);
+  explicit Report(QWidget* window)
+      : QMessageBox(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok, window) {
+    setObjectName(QStringLiteral("errorReport"));
+    // A message box makes itself modal; this one is modal by the means above.
+    setWindowModality(Qt::NonModal);
+    connect(this, &QDialog::finished, this, &Report::Dismissed);
   }
-  ~ReportModality() override { qApp->removeEventFilter(this); }
+  ~Report() override { Release(); }
 
-  ReportModality(const ReportModality&) = delete;
-  ReportModality& operator=(const ReportModality&) = delete;
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+
+  bool Holding() const { return holding_; }
+
+  void Present() {
+    if (!holding_) {
+      holding_ = true;
+      qApp->installEventFilter(this);
+    }
+    show();
+    // The keyboard, and with it a screen reader, goes to the report at once, with or without a
+    // window manager to hand it over.
+    activateWindow();
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_) {
+    QWidget* window = parentWidget();
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window) {
       return false;
     }
     switch (event->type()) {
       case QEvent::Close:
-        if (watched == window_) report_->reject();
+        if (watched == window) reject();
         return false;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
         // A click on the window brings the report forward, as a modal report would be.
-        report_->raise();
-        report_->activateWindow();
+        raise();
+        activateWindow();
         return true;
       case QEvent::MouseButtonRelease:
       case QEvent::MouseMove:
@@ -66,55 +92,56 @@ class ReportModality : public QObject {
   }
 
  private:
-  QWidget* window_;
-  QDialog* report_;
-};
+  void Release() {
+    if (!holding_) return;
+    holding_ = false;
+    if (qApp) qApp->removeEventFilter(this);
+  }
 
-// The window's one report, made when it is first needed and then only put away between
-// errors: a screen reader goes on asking after a report's objects for a while once it is
-// dismissed, and Qt's bridge warns on standard error of every question about an object that
-// is gone (Qt 6.8 does not tell the reader the window was destroyed). Put away, it keeps its
-// objects to answer with, and gives up its window, and with it its place among the
-// program's windows that a reader lists.
-class Report : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
+  void Dismissed() {
+    Release();
+    // The dismissal is still running its course inside the report (its button's click), so the
+    // report is put away only once that has returned, unless it is up again by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!holding_) PutAway();
+        },
+        Qt::QueuedConnection);
+  }
 
   void PutAway() {
     hide();
     destroy();
+    // And the keyboard back to the window, unless the window is closing.
+    QWidget* window = parentWidget();
+    if (window && window->isVisible()) window->activateWindow();
   }
+
+  bool holding_ = false;
 };
 
-Report* ReportOf(QWidget* window) {
-  static QPointer<Report> report;
+QPointer<Report> report;
+
+Report& ReportOf(QWidget* window) {
   if (!report || report->parentWidget() != window) {
     delete report;
-    report = new Report(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok, window);
-    report->setObjectName(QStringLiteral("errorReport"));
-    // A message box makes itself modal; this one is modal by the means above.
-    report->setWindowModality(Qt::NonModal);
+    report = new Report(window);
   }
-  report->setWindowTitle(window->windowTitle());
-  report->setText(QString::fromUtf8(kOverflowReport).arg(runtime::OverflowError::kNumber));
-  return report;
+  return *report;
 }
 
 }  // namespace
 
 void ShowErrorReport(QWidget* window, const runtime::OverflowError&) {
-  Report& report = *ReportOf(window);
-  const ReportModality modality(window, &report);
-  QEventLoop loop;
-  QObject::connect(&report, &QDialog::finished, &loop, &QEventLoop::quit);
-  report.show();
-  // The keyboard, and with it a screen reader, goes to the report at once, with or without a
-  // window manager to hand it over.
-  report.activateWindow();
-  loop.exec(QEventLoop::DialogExec);
-  report.PutAway();
-  // And back to the window once the report is dismissed, unless the window is closing.
-  if (window->isVisible()) window->activateWindow();
+  Report& shown = ReportOf(window);
+  shown.setWindowTitle(window->windowTitle());
+  shown.setText(QString::fromUtf8(kOverflowReport).arg(runtime::OverflowError::kNumber));
+  shown.Present();
+}
+
+bool IsInputHeld(const QWidget* window) {
+  return report && report->parentWidget() == window && report->Holding();
 }
 
 }  // namespace ui

@@ -97,6 +97,9 @@ MainForm::MainForm(QWidget* parent)
   for (runtime::Integer16 index = 0; index < 2; ++index) {
     connect(command1_[index], &QPushButton::clicked, this, [this, index] { DispatchClick(index); });
   }
+  // What a client of the accessibility bus asks of the controls is refused while the report is
+  // up, as the pupil's input is.
+  HoldRequestsWhile(&IsInputHeld);
 }
 
 QWidget* MainForm::AddControl(const ControlDescription& control) {
@@ -256,7 +259,7 @@ void MainForm::ComputeProduct() {
   const runtime::Integer16 position2 = List1(1).ListIndex();
   const QString text2 = Text2(1).Text();
 
-  // Throws before anything is written, so an overflow leaves the old results on screen.
+  // Throws before anything is written; the dispatch then empties the result boxes.
   const core::PowerProduct product =
       core::ComputePowerProduct(position1, Utf16(text1), position2, Utf16(text2));
   Text2(2).SetText(QString::fromStdU16String(product.base));
@@ -270,9 +273,16 @@ void MainForm::ResetEntries() {
 }
 
 void MainForm::DispatchClick(runtime::Integer16 index) {
+  // A press that reaches a button behind the report, as an accessibility action does, is held
+  // back with the rest of the pupil's input.
+  if (IsInputHeld(this)) return;
   try {
     Command1_Click(index);
   } catch (const runtime::OverflowError& error) {
+    // The window outlives the error, and a result left beside the exponents that overflowed
+    // would read as their equation.
+    Text2(2).SetText(QString());
+    Text2(3).SetText(QString());
     ShowErrorReport(this, error);
     return;
   }

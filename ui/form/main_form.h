@@ -45,7 +45,7 @@ class MainForm : public QWidget {
   void ResetEntries();
 
   // Stands in for the runtime's event dispatch: the one place a run-time error is caught,
-  // reported, and survived.
+  // reported, and survived. Returns with the report up; takes no click until it is dismissed.
   void DispatchClick(runtime::Integer16 index);
   // Tells a screen reader what a click did.
   void AnnounceOutcome(runtime::Integer16 index);
