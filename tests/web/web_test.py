@@ -285,10 +285,8 @@ class PupilSession(WebTest):
         body_text = page.js("return document.body.innerText")
         for english in ("Loading", "Qt for WebAssembly", "Enable Screen Reader"):
             self.assertNotIn(english, body_text)
-        self.assertFalse(page.js(
-            "return !!document.getElementById('qt-shadow-container').shadowRoot"
-            ".querySelector('button.hidden-visually-read-by-screen-reader')"),
-            "Qt's English screen-reader button is in the page")
+        self.assertFalse([n for n in page.accessibility_tree() if n["name"] == "Enable Screen Reader"],
+                         "Qt's English screen-reader button is in the page")
         self.assertEqual(round(self.page.window["width"]), LAYOUT["MainForm"]["width"])
         self.assertEqual(round(self.page.window["height"]), LAYOUT["MainForm"]["height"])
 
@@ -317,7 +315,8 @@ class PupilSession(WebTest):
             self.assertEqual(page.value(names(box)), "", box)
         self.assertEqual(page.chosen(names("List1(0)")), ["2"])
         self.assertEqual(page.chosen(names("List1(1)")), ["2"])
-        # Pressed from the keyboard: the focused button takes space.
+        # Pressed from the keyboard: back to "Изчисли" and space.
+        self.page.key("Tab", modifiers=8)
         self.page.key("space")
         self.assert_result("2", "0")
 
@@ -336,8 +335,14 @@ class PupilSession(WebTest):
         # Qt's own button text, in Bulgarian.
         self.assertEqual([n["name"] for n in page.accessibility_tree() if n["role"] == "button"
                           and n["name"] not in ("Изчисли", "Изчисти")], ["Добре"])
-        # Nothing was written before the error.
-        self.assertEqual(page.value(names("Text2(3)")), "2")
+        # As on the desktop: no earlier result stands beside the exponents as typed.
+        self.assertEqual(page.value(names("Text2(3)")), "")
+        self.assertEqual(page.value(names("Text2(0)")), "40000")
+        # While the report is up, the window takes nothing, from the page's elements either.
+        page.js("[...document.querySelectorAll('#screen-reader-view button')]"
+                ".find((b) => b.textContent === 'Изчисли').click()")
+        time.sleep(0.3)
+        self.assertEqual(page.value(names("Text2(3)")), "")
         self.page.key("Return")
         wait_for("the report to go", lambda: not [
             n for n in page.accessibility_tree() if n["role"] == "alertdialog"], 5)

@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <string>
 
+#include "request_hold.h"
+
 namespace ui {
 
 namespace {
@@ -108,6 +110,10 @@ void PageAction(const std::string& id_text, const std::string& action, const std
   const auto id = static_cast<QAccessible::Id>(QString::fromStdString(id_text).toUInt(&ok));
   QAccessibleInterface* iface = ok ? QAccessible::accessibleInterface(id) : nullptr;
   if (!iface || !iface->isValid()) return;
+  // While the report is up, the window takes nothing from the page either.
+  QObject* object = iface->object();
+  if (!object && iface->parent()) object = iface->parent()->object();
+  if (auto* control = qobject_cast<QWidget*>(object); control && RequestsHeld(control)) return;
   if (action == "press" && iface->actionInterface()) {
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   } else if (action == "select" && iface->parent() && iface->parent()->selectionInterface()) {
