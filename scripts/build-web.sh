@@ -8,6 +8,10 @@
 #                                      .gz, and the licences
 #   dist/power-product-1.00-web.zip    the same folder, zipped
 #
+# and the same folder in the build tree, build-web/site/, for the web tests there:
+#
+#   ctest --test-dir build-web -L web --output-on-failure
+#
 # Debian has no Qt for WebAssembly, so Qt's own source (apt-get source qt6-base, the version of
 # the installed host Qt) is built once with Debian's emscripten, with only what the program
 # needs, and kept in a cache outside the build tree, named after a hash of what went into it;
@@ -178,7 +182,7 @@ font_package="$(dpkg-query -S "$(realpath "$design_font")" | cut -d: -f1)"
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
   -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DPOWER_PRODUCT_BENCH=OFF -DBUILD_TESTING=OFF \
+  -DPOWER_PRODUCT_BENCH=OFF \
   "-DPOWER_PRODUCT_WEB_FONT=$design_font" \
   "-DPOWER_PRODUCT_WEB_FONT_LICENSE=/usr/share/doc/$font_package/copyright" \
   -DPOWER_PRODUCT_WEB_TRANSLATIONS=/usr/share/qt6/translations/qtbase_bg.qm
@@ -187,15 +191,19 @@ cmake --build "$build_dir" --parallel "$jobs"
 # --- dist/ ----------------------------------------------------------------------------------
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")"
 name="power-product-$version-web"
-rm -rf "dist/$name" "dist/$name.zip"
-cmake --install "$build_dir" --prefix "dist/$name" --component web
+# Laid out in the build tree first, where the web tests find it (ctest --test-dir build-web).
+site="$build_dir/site/$name"
+rm -rf "$site" "dist/$name" "dist/$name.zip"
+cmake --install "$build_dir" --prefix "$site" --component web
 # Precompressed copies, for a server that hands them out as they are asked for.
-find "dist/$name" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.json' \
+find "$site" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.json' \
   -o -name '*.webmanifest' -o -name '*.svg' -o -name '*.txt' -o -name '*.ico' \) -print0 |
   while IFS= read -r -d '' file; do
     brotli -q 11 -f -k "$file"
     gzip -9 -n -f -k "$file"
   done
+mkdir -p dist
+cp -r "$site" "dist/$name"
 (cd dist && cmake -E tar cf "$name.zip" --format=zip "$name")
 echo "Made dist/$name/ and dist/$name.zip"
 du -sh "dist/$name" "dist/$name.zip"
