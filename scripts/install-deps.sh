@@ -57,14 +57,14 @@ windows_packages=(
 
 # The browser build: Qt for WebAssembly is built from Debian's own Qt source with Debian's
 # emscripten, using the host Qt's tools; the site is compressed with brotli and gzip, and
-# tested in headless Chromium through Selenium.
+# tested in headless Chromium through Selenium (a normal user's Chromium needs its sandbox helper).
 web_packages=(
   cmake ninja-build perl python3 dpkg-dev libfast-float-dev
   emscripten
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   fonts-liberation2
   brotli gzip
-  chromium chromium-driver python3-selenium
+  chromium chromium-driver chromium-sandbox python3-selenium
 )
 
 case "$group" in
