@@ -196,12 +196,20 @@ site="$build_dir/site/$name"
 rm -rf "$site" "dist/$name" "dist/$name.zip"
 cmake --install "$build_dir" --prefix "$site" --component web
 # Precompressed copies, for a server that hands them out as they are asked for.
-find "$site" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.json' \
-  -o -name '*.webmanifest' -o -name '*.svg' -o -name '*.txt' -o -name '*.ico' \) -print0 |
-  while IFS= read -r -d '' file; do
-    brotli -q 11 -f -k "$file"
-    gzip -9 -n -f -k "$file"
-  done
+precompress() {
+  find "$1" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.json' \
+    -o -name '*.webmanifest' -o -name '*.svg' -o -name '*.txt' -o -name '*.ico' \) -print0 |
+    while IFS= read -r -d '' file; do
+      brotli -q 11 -f -k "$file"
+      gzip -9 -n -f -k "$file"
+    done
+}
+precompress "$site"
+# The start-up benchmark's yardstick, served the same way (bench/web_bench.py).
+yardstick="$build_dir/site/yardstick"
+rm -rf "$yardstick"
+cmake --install "$build_dir" --prefix "$yardstick" --component web_bench
+precompress "$yardstick"
 mkdir -p dist
 cp -r "$site" "dist/$name"
 (cd dist && cmake -E tar cf "$name.zip" --format=zip "$name")
