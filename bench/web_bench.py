@@ -9,8 +9,8 @@ scripts/build-web.sh lays them out. Both are served by web/serve.py, precompress
 page, in turn and alternately, a fresh browser profile (nothing cached) opens it, and the
 benchmark takes:
 
-- the compressed transfer of everything the page loads (the DevTools protocol's encoded data
-  lengths, headers included);
+- the compressed transfer of everything the page loads from its server (the DevTools
+  protocol's encoded data lengths, headers included; WEB_BENCH_DETAIL=1 lists each file);
 - the time from navigation to the first frame of the window: the first animation frame in
   which the window's canvas holds painted pixels;
 - the same time with the CPU slowed four times.
@@ -94,12 +94,23 @@ def measure(url, slowdown):
                 time.sleep(0.05)
             else:
                 raise RuntimeError(f"{url}: no frame in {deadline} s")
-            transfer = 0
+            # Each request once: the log may hold a request's end more than once.
+            transfer, urls = {}, {}
             for entry in driver.get_log("performance"):
                 message = json.loads(entry["message"])["message"]
+                params = message["params"]
+                if message["method"] == "Network.requestWillBeSent":
+                    urls[params["requestId"]] = params["request"]["url"]
                 if message["method"] == "Network.loadingFinished":
-                    transfer += message["params"]["encodedDataLength"]
-            return first_frame, transfer
+                    transfer[params["requestId"]] = params["encodedDataLength"]
+            # What the page loads from its server; the browser's own pages (its new tab,
+            # chrome://) load in the same log.
+            transfer = {urls[r]: size for r, size in transfer.items()
+                        if urls.get(r, "").startswith(url)}
+            if os.environ.get("WEB_BENCH_DETAIL"):
+                for address, size in transfer.items():
+                    print(f"  {size:>9}  {address}")
+            return first_frame, sum(transfer.values())
         finally:
             driver.quit()
 

@@ -287,6 +287,14 @@ class PupilSession(WebTest):
             self.assertNotIn(english, body_text)
         self.assertFalse([n for n in page.accessibility_tree() if n["name"] == "Enable Screen Reader"],
                          "Qt's English screen-reader button is in the page")
+        # The server's types: a browser compiles a module as it arrives only as application/wasm.
+        types = page.driver.execute_async_script(
+            "const done = arguments[0];"
+            "Promise.all(['power-product.wasm', 'manifest.webmanifest', 'sw.js'].map((file) =>"
+            " fetch(file).then((r) => r.headers.get('Content-Type')))).then(done);")
+        self.assertEqual(types[0], "application/wasm")
+        self.assertTrue(types[1].startswith("application/manifest+json"), types[1])
+        self.assertTrue(types[2].startswith("text/javascript"), types[2])
         self.assertEqual(round(self.page.window["width"]), LAYOUT["MainForm"]["width"])
         self.assertEqual(round(self.page.window["height"]), LAYOUT["MainForm"]["height"])
 
@@ -339,9 +347,12 @@ class PupilSession(WebTest):
         self.assertEqual(page.value(names("Text2(3)")), "")
         self.assertEqual(page.value(names("Text2(0)")), "40000")
         # While the report is up, the window takes nothing, from the page's elements either.
-        page.js("[...document.querySelectorAll('#screen-reader-view button')]"
+        page.js("const box = document.querySelector('#screen-reader-view input');"
+                "box.value = '3'; box.dispatchEvent(new Event('input'));"
+                "[...document.querySelectorAll('#screen-reader-view button')]"
                 ".find((b) => b.textContent === 'Изчисли').click()")
         time.sleep(0.3)
+        self.assertEqual(page.value(names("Text2(0)")), "40000")
         self.assertEqual(page.value(names("Text2(3)")), "")
         self.page.key("Return")
         wait_for("the report to go", lambda: not [
