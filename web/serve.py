@@ -6,7 +6,9 @@
 
 Each file goes out with its MIME type (a browser compiles .wasm as it arrives only when it is
 application/wasm), and as its precompressed .br or .gz copy to a browser that takes one.
-Every answer asks the browser to check back, so that a new build is seen at the next reload.
+Every answer asks the browser to check back, so that a new build is seen at the next reload,
+and carries a validator (ETag), so that checking back costs no second download: the service
+worker's copies, made as the page is first opened, come from the browser's own cache.
 """
 
 import argparse
@@ -49,12 +51,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 encoding, path = name, path + suffix
                 break
         body = open(path, "rb")
+        status = os.fstat(body.fileno())
+        tag = f'"{status.st_size:x}-{status.st_mtime_ns:x}"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            body.close()
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", "no-cache")
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
         self.send_response(200)
+        self.send_header("ETag", tag)
         self.send_header("Content-Type", TYPES[extension])
         if encoding:
             self.send_header("Content-Encoding", encoding)
         self.send_header("Vary", "Accept-Encoding")
-        self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+        self.send_header("Content-Length", str(status.st_size))
         self.send_header("Cache-Control", "no-cache")
         self.end_headers()
         return body

@@ -350,7 +350,7 @@ class PupilSession(WebTest):
         page.js("const box = document.querySelector('#screen-reader-view input');"
                 "box.value = '3'; box.dispatchEvent(new Event('input'));"
                 "[...document.querySelectorAll('#screen-reader-view button')]"
-                ".find((b) => b.textContent === 'Изчисли').click()")
+                ".find((b) => b.textContent === 'Изчисти').click()")
         time.sleep(0.3)
         self.assertEqual(page.value(names("Text2(0)")), "40000")
         self.assertEqual(page.value(names("Text2(3)")), "")
@@ -371,8 +371,10 @@ class Phone(WebTest):
         self.assertGreaterEqual(rect["left"], 0)
         self.assertLessEqual(rect["left"] + rect["width"], self.width + 0.5)
         self.assertLessEqual(page.js("return document.documentElement.scrollWidth"), self.width)
-        page.tap("List1(0)", 0.4, 0.1)
-        self.assertEqual(page.chosen(names("List1(0)")), ["2"])
+        # The third item, "8": 45 of the list's 80 pixels down, whatever the rows' height
+        # between 16 and 20 pixels.
+        page.tap("List1(0)", 0.4, 45 / 80)
+        wait_for("8 to be chosen", lambda: page.chosen(names("List1(0)")) == ["8"], 5)
         page.tap("Text2(0)")
         # The on-screen keyboard comes up for the element with the keyboard focus: Qt's text
         # input element, outside the screen reader's view.
@@ -383,7 +385,7 @@ class Phone(WebTest):
         page.cdp("Input.insertText", {"text": "4"})
         self.wait_for_value(names("Text2(0)"), "4")
         page.tap("Command1(0)")
-        self.assert_result("2", "5")
+        self.assert_result("2", "13")
 
 
 class Offline(WebTest):

@@ -109,6 +109,9 @@ void PageAction(const std::string& id_text, const std::string& action, const std
   bool ok = false;
   const auto id = static_cast<QAccessible::Id>(QString::fromStdString(id_text).toUInt(&ok));
   QAccessibleInterface* iface = ok ? QAccessible::accessibleInterface(id) : nullptr;
+  // Whatever the window makes of the action, the page's elements are brought back to what it
+  // shows: an edit it refused must not stay in the page.
+  RefreshSoon();
   if (!iface || !iface->isValid()) return;
   // While the report is up, the window takes nothing from the page either.
   QObject* object = iface->object();
@@ -123,7 +126,6 @@ void PageAction(const std::string& id_text, const std::string& action, const std
   } else if (action == "text" && iface->editableTextInterface() && !iface->state().readOnly) {
     iface->setText(QAccessible::Value, QString::fromStdString(text));
   }
-  RefreshSoon();
 }
 
 }  // namespace
