@@ -72,6 +72,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return body
 
+    def copyfile(self, source, outputfile):
+        # A browser that has what it needs (a service worker's copy, a closed tab) hangs up.
+        try:
+            super().copyfile(source, outputfile)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        finally:
+            source.close()
+
     def log_message(self, format, *args):
         if os.environ.get("POWER_PRODUCT_SERVE_LOG"):
             super().log_message(format, *args)

@@ -14,8 +14,6 @@
 #include <QWidget>
 #include <string>
 
-#include "request_hold.h"
-
 namespace ui {
 
 namespace {
@@ -113,10 +111,7 @@ void PageAction(const std::string& id_text, const std::string& action, const std
   // shows: an edit it refused must not stay in the page.
   RefreshSoon();
   if (!iface || !iface->isValid()) return;
-  // While the report is up, the window takes nothing from the page either.
-  QObject* object = iface->object();
-  if (!object && iface->parent()) object = iface->parent()->object();
-  if (auto* control = qobject_cast<QWidget*>(object); control && RequestsHeld(control)) return;
+  // The actions go the accessibility bus's way, so the report's hold on the window applies.
   if (action == "press" && iface->actionInterface()) {
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   } else if (action == "select" && iface->parent() && iface->parent()->selectionInterface()) {
