@@ -54,6 +54,11 @@ int main(int argc, char* argv[]) {
 
   ui::MainForm form;
   form.Form_Load();
+#ifdef Q_OS_WASM
+  // In a browser the page is the window's frame: the tab carries the caption and the icon, and
+  // closing the tab closes the exercise. Qt drops the frameless hint beside a close box.
+  form.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+#endif
   form.show();
   ui::EndWhenDestroyedFromOutside(&form);
   // Ends, with status 0, when the one window is closed.

@@ -9,6 +9,8 @@
 #                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it,
 #                                  debootstrap for the Debian 13 root, and the lint tools
 #   scripts/install-deps.sh windows   Wine and the tools the Windows build's tests use
+#   scripts/install-deps.sh web    the browser build (Debian 13: emscripten, Qt's source) and
+#                                  its tests in headless Chromium
 set -euo pipefail
 
 group="${1:-test}"
@@ -57,13 +59,26 @@ windows_packages=(
   osslsigncode openssl
 )
 
+# The browser build: Qt for WebAssembly is built from Debian's own Qt source with Debian's
+# emscripten, using the host Qt's tools; the site is compressed with brotli and gzip, and
+# tested in headless Chromium through Selenium (a normal user's Chromium needs its sandbox helper).
+web_packages=(
+  cmake ninja-build perl python3 dpkg-dev libfast-float-dev
+  emscripten
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  fonts-liberation2
+  brotli gzip
+  chromium chromium-driver chromium-sandbox python3-selenium
+)
+
 case "$group" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   ci) wanted=("${ci_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|test|ci|windows]" >&2
+    echo "usage: $0 [run|test|ci|windows|web]" >&2
     exit 2
     ;;
 esac
@@ -90,7 +105,7 @@ fi
 # The numeric reading is also tested under a locale with a decimal comma (bg_BG), and the
 # window under a German one (de_DE).
 has_locale() { locale -a 2>/dev/null | grep -ix "${1%.UTF-8}\.utf-\?8" >/dev/null; }
-if [[ "$group" != run ]]; then
+if [[ "$group" != run && "$group" != web ]]; then
   for wanted_locale in bg_BG.UTF-8 de_DE.UTF-8; do
     has_locale "$wanted_locale" && continue
     echo "Generating the $wanted_locale locale"

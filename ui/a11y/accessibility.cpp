@@ -15,6 +15,9 @@
 #include "accessible_window.h"
 #include "qt_faults.h"
 #include "request_hold.h"
+#ifdef Q_OS_WASM
+#include "page_view.h"
+#endif
 
 namespace ui {
 
@@ -228,6 +231,9 @@ void InstallAccessibility() {
   if (installed) return;
   installed = true;
   QAccessible::installFactory(&ProgramInterface);
+#if defined(Q_OS_WASM) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+  MirrorAccessibilityInPage();
+#endif
   previous_handler = QAccessible::installUpdateHandler(&CorrectEvent);
   CorrectBusRequests();
   QuietBridgeWarnings();
@@ -236,6 +242,9 @@ void InstallAccessibility() {
 void JoinAccessibilityBusWhenAvailable() { JoinWhenAScreenReaderAppears(); }
 
 void Announce(const QString& text) {
+#if defined(Q_OS_WASM) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+  AnnounceInPage(text);
+#endif
   QWidget* focus = QApplication::focusWidget();
   if (!focus) return;
 #if POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT

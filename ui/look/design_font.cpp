@@ -48,6 +48,11 @@ QFont DesignFont() {
   return font;
 }
 
-void UseDesignFontForApplication() { QApplication::setFont(DesignFont()); }
+void UseDesignFontForApplication() {
+#ifdef Q_OS_WASM
+  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/design.ttf"));
+#endif
+  QApplication::setFont(DesignFont());
+}
 
 }  // namespace ui

@@ -1,0 +1,12 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the browser tests on a site folder: tests/web/run.sh SITE [unittest options]
+# Reports itself skipped (status 77) where Chromium, its driver or Selenium is missing, unless
+# CI=true, where they are installed and their absence is a failure.
+status=0
+python3 "$(dirname "$0")/web_test.py" "$@" || status=$?
+if [ "$status" -eq 77 ] && [ "${CI:-}" = true ]; then
+  echo "FAIL: under CI=true the browser tests must run"
+  exit 1
+fi
+exit "$status"
