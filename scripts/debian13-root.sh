@@ -13,6 +13,7 @@
 #     --as-root      run COMMAND as root in the root (e.g. scripts/build-windows.sh, which
 #                    installs packages)
 #     COMMAND        run from the copied tree (default: bash scripts/build-and-test.sh)
+#                    A dist/ folder the command leaves is copied back into the source folder.
 #
 # The root is made once with debootstrap and kept in
 # ${POWER_PRODUCT_CACHE:-~/.cache/power-product}/debian13-root; later runs reuse it and only
@@ -250,5 +251,13 @@ else
   # run, cannot be met through them, nor can they meet the host's.
   user_net=(unshare --net sh -c 'ip link set lo up && exec "$@"' own-network)
   interruptible as_user "$work" "${command[@]}"
+fi
+# What the command made for a user to take away (the Windows and web builds' dist/) comes back
+# into the source folder, owned as that folder is.
+if [[ -d "$root$work/dist" ]]; then
+  say "copying dist/ back to $source_dir/dist"
+  mkdir -p "$source_dir/dist"
+  cp -r --preserve=mode,timestamps "$root$work/dist/." "$source_dir/dist/"
+  chown -R "$(stat -c %u:%g "$source_dir")" "$source_dir/dist"
 fi
 say "done"
