@@ -74,6 +74,9 @@ bool AccessibleList::Choose(int row) {
   return IsChosen(row);
 }
 
+// AT-SPI's Selection, which the list must offer for choosing, always carries deselecting and
+// clearing too. Taking the chosen base away would leave the list with none, so both answer
+// false unless there is nothing to take away: the request is refused, not silently dropped.
 bool AccessibleList::Unchoose(int row) { return !IsChosen(row); }
 
 bool AccessibleList::ChooseNone() { return ChosenCount() == 0; }
