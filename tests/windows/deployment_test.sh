@@ -38,14 +38,7 @@ trap cleanup EXIT
 x86_64-w64-mingw32-gcc -municode -mconsole -O2 -o "$work/hold_file.exe" "$here/hold_file.c" ||
   fail "hold_file.c did not build"
 
-use_wine_prefix "$work/prefix"
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-export HOME="$work/home"
-# Wine takes the command line's Cyrillic folder names in the locale's encoding.
-export LC_ALL=C.UTF-8
-mkdir -p "$HOME"
-unset DISPLAY WINEPATH
-make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/wineboot.log")"
+make_installer_prefix "$work"
 
 drive_c="$WINEPREFIX/drive_c"
 key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\power-product'

@@ -28,14 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-use_wine_prefix "$work/prefix"
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-export HOME="$work/home"
-# Wine takes the command line's Cyrillic folder names in the locale's encoding.
-export LC_ALL=C.UTF-8
-mkdir -p "$HOME"
-unset DISPLAY WINEPATH
-make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/wineboot.log")"
+make_installer_prefix "$work"
 
 drive_c="$WINEPREFIX/drive_c"
 key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\power-product'

@@ -40,13 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-use_wine_prefix "$work/prefix"
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-export HOME="$work/home"
-export LC_ALL=C.UTF-8
-mkdir -p "$HOME"
-unset DISPLAY WINEPATH
-make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/wineboot.log")"
+make_installer_prefix "$work"
 
 drive_c="$WINEPREFIX/drive_c"
 folder="$drive_c/Program Files/power-product"

@@ -43,12 +43,7 @@ check_signed "$setup" "the installer"
 check_signed "$program_folder/power-product.exe" "the program in $program_folder"
 [[ -z "$msi" ]] || check_signed "$msi" "the Windows Installer package"
 
-use_wine_prefix "$work/prefix"
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-export HOME="$work/home" LC_ALL=C.UTF-8
-mkdir -p "$HOME"
-unset DISPLAY WINEPATH
-make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/wineboot.log")"
+make_installer_prefix "$work"
 timeout 120 wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the install failed: $(cat "$work/setup.log")"
 timeout 60 wineserver -w
 installed="$WINEPREFIX/drive_c/Program Files/power-product"

@@ -71,3 +71,18 @@ make_wine_prefix() {
       wine winecfg /v win10 >>"$WINEPREFIX/wineboot.log" 2>&1
   ) 8>"$WINEPREFIX/.lock"
 }
+
+# make_installer_prefix WORK: a fresh Windows 10 prefix in WORK/prefix, with a home of its own
+# in WORK/home, for installing the program as an administrator would, with no display unless
+# the caller starts one after. Fails the test where Wine cannot make it.
+make_installer_prefix() {
+  use_wine_prefix "$1/prefix"
+  # Wine's menu builder would put the Start-menu shortcut into this machine's own menus.
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+  export HOME="$1/home"
+  # Wine takes the command line's Cyrillic folder names in the locale's encoding.
+  export LC_ALL=C.UTF-8
+  mkdir -p "$HOME"
+  unset DISPLAY WINEPATH
+  make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/wineboot.log")"
+}
