@@ -10,6 +10,8 @@
 #   - with one of the program's DLLs held open by another program (so that it cannot be
 #     written, or written but not deleted), an install fails with 4 and the uninstaller
 #     too, and neither changes a file or the Uninstall entry;
+#   - where the earlier installation's own uninstaller fails, an install fails with 5 and
+#     changes nothing;
 #   - the Uninstall entry's QuietUninstallString returns 0 only when the files and the entry
 #     are gone, leaves no folder in %TEMP%, and nothing there once Windows starts again;
 #   - uninstalling removes the folders the installer made, and no folder that was there
@@ -166,6 +168,25 @@ for held in 'Qt6Core.dll' 'platforms\qwindows.dll' 'Qt6Gui.dll write'; do
   settle
 done
 
+# --- An earlier installation whose uninstaller fails ---------------------------------------
+# Its own uninstaller removes an earlier installation first; where that fails, nothing of the
+# new one may be installed over what is left.
+printf 'int wmain(void) { return 1; }\n' >"$work/fails.c"
+x86_64-w64-mingw32-gcc -municode -mconsole -O2 -o "$work/fails.exe" "$work/fails.c" ||
+  fail "an uninstaller that fails did not build"
+installed_uninstaller="$(unix_path "$uninstaller")"
+cp "$installed_uninstaller" "$work/Uninstall.exe"
+cp "$work/fails.exe" "$installed_uninstaller"
+age_files "$other"
+state="$(folder_state "$other")"
+expect_status 5 "an install over an installation its uninstaller cannot remove" install /REPAIR
+[[ "$(folder_state "$other")" == "$state" ]] ||
+  fail "an install over an installation it could not remove changed files"
+[[ "$(entry_value InstallLocation)" == "$other" ]] ||
+  fail "an install over an installation it could not remove changed the entry"
+cp "$work/Uninstall.exe" "$installed_uninstaller"
+settle
+
 # --- The version resources -------------------------------------------------------------------
 version_string() {
   wrestool -x --raw --type=version "$1" >"$work/version.bin" 2>/dev/null
@@ -215,6 +236,7 @@ expect_status 0 'its uninstall' wine_call 'C:\Existing\Maths\Uninstall.exe' /S
 settle
 
 echo "PASS: quoted /D folders in both forms, a bad one refused with 7; the same version left"
-echo "      alone unless /REPAIR, a downgrade refused with 6; a held DLL failed install and"
+echo "      alone unless /REPAIR, a downgrade refused with 6; an installation its uninstaller"
+echo "      could not remove kept, with 5; a held DLL failed install and"
 echo "      uninstall with 4 and changed nothing; the quiet uninstall returned 0 when all was"
 echo "      gone, with nothing left in %TEMP%, and removed only the folders the installer made"
