@@ -28,7 +28,6 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 designed="$(window_size)"
 client_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 window_state() { xprop -id "$window" _NET_WM_STATE; }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 # The window manager has taken the window on once it says what may be done with it.
 managed() { xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q ' = '; }
 # Out of full screen at the designed size, for a second and a half on end: granting and

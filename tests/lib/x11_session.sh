@@ -44,6 +44,17 @@ start_xvfb() {
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
 
+# Whether a window manager has taken the display on.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# start_openbox: a window manager on the display, stopped with the rest. Under Wine, dialogs
+# take no clicks without one.
+start_openbox() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  extra_pids+=("$!")
+  wait_for wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
 windows() { xdotool search --onlyvisible --name "$caption" 2>/dev/null; }
 
 starts=0

@@ -55,10 +55,7 @@ x86_64-w64-mingw32-g++ -std=c++17 -O2 -municode -mconsole -static -o "$probe" \
 start_xvfb
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-extra_pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_openbox
 
 use_wine_prefix "$work/prefix"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"

@@ -21,10 +21,7 @@ source "$here/../lib/x11_session.sh"
 source "$here/wine_prefix.sh"
 require_tools wine wineboot wineserver Xvfb openbox xprop
 start_xvfb
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-extra_pids=("$!")
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_openbox
 
 prefix_name=wine-prefix
 [[ "${WINE_SUITE_HIGH_CONTRAST:-}" == yes ]] && prefix_name=wine-prefix-high-contrast

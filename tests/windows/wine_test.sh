@@ -38,11 +38,7 @@ start_xvfb
 export XDG_CONFIG_HOME="$work/config" HOME="$work/home"
 mkdir -p "$XDG_CONFIG_HOME" "$HOME"
 
-# Under Wine, dialogs take no clicks without a window manager.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-extra_pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+start_openbox
 
 use_wine_prefix "$work/prefix"
 # No menu entries or file associations in the (temporary) home.
