@@ -40,22 +40,6 @@ unix_path() {
   printf '%s' "$drive_c${path//\\//}"
 }
 
-# The registry where a program's installer writes, as text: the machine's and the users'
-# software and the session's settings (environment, files to replace at the next start).
-# Without what Wine itself changes there: the network cards it lists on first use and its
-# per-session metrics. (Elsewhere Wine remakes its hardware and display keys every session.)
-registry() {
-  wine regedit /E 'C:\registry.reg' >/dev/null 2>&1 || fail "regedit could not export"
-  iconv -f UTF-16 -t UTF-8 "$drive_c/registry.reg" | tr -d '\r' |
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /^\[[^\n]*\\NetworkCards(\\|\])/ { next }
-         /^\[[^\n]*\\Software\\Wine\\Temporary System Parameters/ { next }
-         /^\[HKEY_LOCAL_MACHINE\\Software(\\|\])/ ||
-         /^\[HKEY_USERS\\[^\\\]]*\\Software(\\|\])/ ||
-         /^\[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager(\\|\])/ { print }' |
-    grep -v '^$'
-  rm -f "$drive_c/registry.reg"
-}
 # Every file and folder on drive C:, but the users' Temp folders: the uninstaller runs from a
 # copy of itself there, which Windows removes at the next start.
 files() {
@@ -91,7 +75,7 @@ wine winecfg /v win10 >/dev/null 2>&1 || fail "winecfg /v win10 failed"
 
 # Taken with the prefix's server stopped, as the one after uninstalling is.
 wineserver -w
-registry_before="$(registry)"
+registry_before="$(registry_snapshot)"
 files_before="$(files)"
 
 # --- Program Files -------------------------------------------------------------------------
@@ -175,7 +159,7 @@ wine "$uninstaller" /S >"$work/uninstall.log" 2>&1 ||
 # The uninstaller runs on from a copy of itself; the prefix's server ends after its last
 # program, so waiting for the server waits for the uninstaller.
 timeout 60 wineserver -w || fail "the uninstaller did not finish"
-registry_diff="$(diff <(echo "$registry_before") <(registry))" ||
+registry_diff="$(diff <(echo "$registry_before") <(registry_snapshot))" ||
   fail "the registry after uninstalling differs from before installing: $registry_diff"
 files_diff="$(diff <(echo "$files_before") <(files))" ||
   fail "drive C: after uninstalling differs from before installing: $files_diff"

@@ -50,26 +50,16 @@ start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 
 # Every Wine command has a time limit: a dialog box nobody sees would wait for ever.
 wine_run() { timeout 120 wine "$@"; }
-# The registry where an installer writes, as in installer_test.sh: the machine's and the
-# users' software and the session's settings, without what Wine itself changes there, and
-# without the empty keys Windows Installer keeps its own records in (every Windows has them).
-# Nor the lists of installed faces: without drive Z: Wine lists the system's faces anew, under
-# other paths, as programs start (the package installs no face).
+# The registry where an installer writes (registry_snapshot), also without the empty keys
+# Windows Installer keeps its own records in (every Windows has them), nor the lists of
+# installed faces: without drive Z: Wine lists the system's faces anew, under other paths, as
+# programs start (the package installs no face).
 registry() {
-  wine_run regedit /E 'C:\registry.reg' >/dev/null 2>&1 || fail "regedit could not export"
-  iconv -f UTF-16 -t UTF-8 "$drive_c/registry.reg" | tr -d '\r' |
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /^\[[^\n]*\\Microsoft\\Windows( NT)?\\CurrentVersion\\Fonts\]/ { next }
-         /^\[[^\n]*\\Software\\Wine\\Fonts\\External Fonts\]/ { next }
-         /^\[[^\n]*\\NetworkCards(\\|\])/ { next }
-         /^\[HKEY_LOCAL_MACHINE\\Software\\(Classes|Microsoft\\Windows\\CurrentVersion)\\Installer[]\\]/ &&
-           !/\n/ { next }
-         /^\[[^\n]*\\Software\\Wine\\Temporary System Parameters/ { next }
-         /^\[HKEY_LOCAL_MACHINE\\Software(\\|\])/ ||
-         /^\[HKEY_USERS\\[^\\\]]*\\Software(\\|\])/ ||
-         /^\[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager(\\|\])/ { print }' |
-    grep -v '^$'
-  rm -f "$drive_c/registry.reg"
+  registry_snapshot '
+    /^\[[^\n]*\\Microsoft\\Windows( NT)?\\CurrentVersion\\Fonts\]/ { next }
+    /^\[[^\n]*\\Software\\Wine\\Fonts\\External Fonts\]/ { next }
+    /^\[HKEY_LOCAL_MACHINE\\Software\\(Classes|Microsoft\\Windows\\CurrentVersion)\\Installer[]\\]/ &&
+      !/\n/ { next }'
 }
 # Every file and folder on drive C:, but the users' Temp folders and the folder Windows
 # Installer keeps its copies of packages in (every Windows has it; what is in it counts).

@@ -86,3 +86,24 @@ make_installer_prefix() {
   unset DISPLAY WINEPATH
   make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/wineboot.log")"
 }
+
+# registry_snapshot [AWK_RULES]: the registry where a program's installer writes, as text:
+# the machine's and the users' software and the session's settings (environment, files to
+# replace at the next start). Without what Wine itself changes there: the network cards it
+# lists on first use and its per-session metrics. (Elsewhere Wine remakes its hardware and
+# display keys every session.) AWK_RULES leave out more keys, one "{ next }" rule each, with
+# each key a record.
+registry_snapshot() {
+  local export="$WINEPREFIX/drive_c/registry.reg"
+  timeout 120 wine regedit /E 'C:\registry.reg' >/dev/null 2>&1 || fail "regedit could not export"
+  iconv -f UTF-16 -t UTF-8 "$export" | tr -d '\r' |
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         '"${1:-}"'
+         /^\[[^\n]*\\NetworkCards(\\|\])/ { next }
+         /^\[[^\n]*\\Software\\Wine\\Temporary System Parameters/ { next }
+         /^\[HKEY_LOCAL_MACHINE\\Software(\\|\])/ ||
+         /^\[HKEY_USERS\\[^\\\]]*\\Software(\\|\])/ ||
+         /^\[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager(\\|\])/ { print }' |
+    grep -v '^$'
+  rm -f "$export"
+}
