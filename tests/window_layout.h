@@ -58,7 +58,9 @@ inline const QList<LayoutRow>& WindowLayout() {
   return rows;
 }
 
-inline const LayoutRow& Layout(const QString& control) {
+// By value: callers pass a temporary name, and GCC 14 takes a reference returned beside a
+// temporary argument for a dangling one.
+inline LayoutRow Layout(const QString& control) {
   for (const LayoutRow& row : WindowLayout()) {
     if (row.control == control) return row;
   }
