@@ -68,9 +68,11 @@ class DBusConnection : public QObject {
 enum class StandIn { None, SlotElsewhere, ClassWithoutSlot };
 enum class Bus { None, Empty, PlainObject, HandlerWithSubPathTaken, Handler };
 
+#if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER
 // Whether Qt made its bridge on the Linux accessibility bus, as a test says.
 bool QtMadeItsBridge() { return true; }
 bool QtMadeNoBridge() { return false; }
+#endif
 
 class PaintedWindow : public QWidget {
  public:
