@@ -7,23 +7,36 @@
 // minimum Qt is a list to go through. Two Qt releases are measured, 6.4.2 (Debian 12) and 6.8.2
 // (Debian 13). A fence says from which Qt on the workaround is left out, and each says how its
 // version was chosen, as no release between those two was measured. Each fault names the test
-// that shows it.
+// that shows it, and the Qt change that mended it where that was found: a hash is qtbase's as
+// Qt's release notes give it. "Sources compared" means Debian's qt6-base 6.4.2+dfsg-10 and
+// 6.8.2+dfsg-9+deb13u2, whose patches leave the bridge as Qt released it.
 //
 // Faults with a fence:
 //
 // Qt 6.4's bridge reads the desktop's accessibility switch only when the accessibility bus
 // appears: a screen reader switched on later, with the bus already running, never hears the
-// program. Qt 6.8.2 watches the switch (measured); 6.5 to 6.7 were not measured.
-// Shown by atspi_test.py, JoiningLate.test_accessibility_switched_on_after_the_program.
+// program. Qt 6.8.2 watches the switch (measured); 6.5 to 6.8.1 were not measured.
+// Mended by qtbase's "a11y atspi: Watch for enabled status change" (its hash not found), which
+// Fedora's qt6-qtbase 6.8.0-4 carries as a backport, so 6.8.0 most likely misses the screen
+// reader too. The fence stays at 6.8.0 as the program's watch could not help there: 6.8.0
+// renamed the bridge's DBusConnection, which the watch looks for, to QAtSpiDBusConnection
+// (QTBUG-125623).
+// Shown by atspi_test.py, JoiningLate.test_accessibility_switched_on_after_the_program, and
+// orca_test.py, test_a_screen_reader_started_later_hears_the_window.
 #define POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 // Qt 6.4 answers window-relative extents with the right corner but a size grown by the
 // window's position on the screen. Right in Qt 6.8.2 (measured); 6.5 to 6.7 were not measured.
+// Qt 6.4.2's getRelativeRect() moves the rectangle's left and top edges to the window's corner
+// and leaves its right and bottom where they were; 6.8.2 translates the whole rectangle
+// (translateFromScreenCoordinates(), sources compared). The Qt change was not found.
 // Shown by atspi_test.py, Tree.test_extents_follow_the_layout (the window away from the
 // screen's corner).
 #define POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 // Qt 6.4 sends a changed name or description with an object reference in place of the new
 // text, which a screen reader (Orca 43) cannot present. Right in Qt 6.8.2 (measured), where
 // the announcement below replaces the description anyway.
+// Qt 6.4.2 sends variantForPath(path) as the new value, 6.8.2 the interface's text (sources
+// compared). The Qt change was not found.
 // Shown by atspi_test.py, Focus.test_the_result_is_announced_after_compute, and by
 // orca_test.py, test_the_result_is_announced.
 #define POWER_PRODUCT_QT_SENDS_PROPERTY_WITHOUT_TEXT (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
@@ -31,6 +44,8 @@
 // Selection. Fenced at the release that brought QAccessibleSelectionInterface and the
 // bridge's Selection for it (Qt 6.5's documentation: "Since: Qt 6.5"); 6.5 itself was never
 // measured, 6.8.2 was.
+// Mended by 9d16d5e224 "a11y: Add new QAccessibleSelectionInterface" (Qt 6.5.0's release
+// notes); whether the bridge's Selection came with that change or after it was not found.
 // Shown by atspi_test.py,
 // Choosing.test_bases_chosen_through_selection_and_an_action_give_2_to_the_18.
 #define POWER_PRODUCT_QT_LACKS_SELECTION (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
@@ -38,11 +53,17 @@
 // place in its list, for one), and Orca 48 counts only the items it takes for shown: "5 items".
 // Fenced at the release whose accessible interfaces give attributes
 // (QAccessibleAttributesInterface, "Since: Qt 6.8"), measured on 6.8.2.
-// Shown by atspi_test.py and orca_test.py, the lists' six items and each item's place.
+// Mended by fb5ffe86268 "a11y: Add new QAccessibleAttributesInterface" (Qt 6.8.0's release
+// notes, which list QTBUG-119057 among its fixes); the 6.8.2 bridge answers GetAttributes from
+// it.
+// Shown by atspi_test.py, Tree.test_lists_tell_their_item_count_and_each_items_place, and
+// orca_test.py, test_entering_a_list_names_its_chosen_base_and_its_six_items.
 #define POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 // Before Qt 6.8 there is no announcement event: a screen reader is told through the focused
 // control's description instead. Fenced at the release that brought
 // QAccessibleAnnouncementEvent ("Since: Qt 6.8"), measured on 6.8.2.
+// Mended by 010952a55ee, which Qt 6.8.0's release notes give as "a11y: Added new
+// QAccessibleAnnouncementEvent"; the 6.8.2 bridge sends it as an AT-SPI announcement.
 // Shown by accessibility_test.cpp, clicksAreAnnounced, and atspi_test.py,
 // Focus.test_the_result_is_announced_after_compute.
 #define POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
@@ -56,7 +77,9 @@
 // question about an object already gone, and a text event of its own for an interface not yet
 // valid (a message box setting its texts). None of it is the program's to mend, and none
 // tells a pupil anything.
-// Shown by orca_test.py, test_the_overflow_report_is_spoken_and_the_window_goes_on.
+// Qt 6.4.2 writes the same messages with qCDebug, 6.8.2 with qCWarning (sources compared). The
+// Qt change was not found.
+// Shown by orca_test.py, test_the_overflow_report_is_spoken_whole_each_time_and_the_window_goes_on.
 #define POWER_PRODUCT_QT_WARNS_OF_SCREEN_READER_REQUESTS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
 //
 // Faults still seen on Qt 6.8.2, so without a fence, answered by the program's own interfaces:

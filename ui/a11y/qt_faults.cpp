@@ -51,9 +51,11 @@ Q_LOGGING_CATEGORY(lcAccessibility, "power-product.accessibility")
 // program learns of as the object takes its first child, and asks to look at the switch again
 // whenever the desktop says it was switched on. It goes by the names that object has in Qt 6.4
 // (its class and its slot serviceRegistered()); where they differ it warns and does nothing.
+// Whether Qt made a bridge with such a watch at all is asked of qt_made_its_bridge().
 class LateScreenReaderWatch : public QObject {
  public:
-  LateScreenReaderWatch() {
+  explicit LateScreenReaderWatch(bool (*qt_made_its_bridge)())
+      : qt_made_its_bridge_(qt_made_its_bridge) {
     look_again_.setSingleShot(true);
     look_again_.setInterval(0);
     QObject::connect(&look_again_, &QTimer::timeout, this, &LateScreenReaderWatch::AskTheSwitch);
@@ -68,7 +70,7 @@ class LateScreenReaderWatch : public QObject {
                static_cast<QWidget*>(watched)->isWindow()) {
       // Nothing of this may delay the first frame.
       qApp->removeEventFilter(this);
-      if (!qt_watch_ && HasQtsLinuxBridge()) {
+      if (!qt_watch_ && qt_made_its_bridge_()) {
         qCWarning(lcAccessibility,
                   "Qt %s has no watch of the accessibility switch by the names of Qt 6.4 "
                   "(DBusConnection::serviceRegistered()): a screen reader started after the "
@@ -81,15 +83,6 @@ class LateScreenReaderWatch : public QObject {
   }
 
  private:
-  // Where Qt 6.4 makes its bridge with a watch of the accessibility switch: on X and Wayland,
-  // on a session bus, and unless the accessibility bus is named outright.
-  static bool HasQtsLinuxBridge() {
-    const QString platform = QGuiApplication::platformName();
-    return (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) &&
-           qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") &&
-           QDBusConnection::sessionBus().isConnected();
-  }
-
   // Qt makes a new status interface and waits on the bus for its answer each time it is told
   // to look at the switch, so the program reads the switch itself, without waiting, and tells
   // Qt to look only when the switch is on.
@@ -127,9 +120,19 @@ class LateScreenReaderWatch : public QObject {
     }
   }
 
+  bool (*qt_made_its_bridge_)();
   QPointer<QObject> qt_watch_;
   QTimer look_again_;
 };
+
+// Where Qt 6.4 makes its bridge with a watch of the accessibility switch: on X and Wayland,
+// on a session bus, and unless the accessibility bus is named outright.
+bool HasQtsLinuxBridge() {
+  const QString platform = QGuiApplication::platformName();
+  return (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) &&
+         qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") &&
+         QDBusConnection::sessionBus().isConnected();
+}
 #endif
 
 // The connection and object paths Qt's bridge registers the program with.
@@ -363,13 +366,20 @@ class ActivationWatcher : public QAccessible::ActivationObserver {
 #endif
 }  // namespace
 
-void JoinWhenAScreenReaderAppears() {
 #if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER
-  static LateScreenReaderWatch* watch = nullptr;
-  if (watch || !qApp) return;
-  watch = new LateScreenReaderWatch;
+void WatchForALateScreenReader(bool (*qt_made_its_bridge)()) {
+  auto* watch = new LateScreenReaderWatch(qt_made_its_bridge);
   watch->setParent(qApp);
   qApp->installEventFilter(watch);
+}
+#endif
+
+void JoinWhenAScreenReaderAppears() {
+#if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER
+  static bool watching = false;
+  if (watching || !qApp) return;
+  watching = true;
+  WatchForALateScreenReader(&HasQtsLinuxBridge);
 #endif
 }
 

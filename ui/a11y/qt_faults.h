@@ -17,6 +17,14 @@ namespace ui {
 // after the program started. Call once the QApplication exists and before any widget does.
 void JoinWhenAScreenReaderAppears();
 
+#if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER
+// The watch JoinWhenAScreenReaderAppears() installs, on its own: it looks for Qt's watch of the
+// switch among the application's objects, by the names Qt 6.4 gives it, and warns as the first
+// window is painted if none has them though qt_made_its_bridge() says Qt made its bridge. Tests
+// give their own qt_made_its_bridge(), as the offscreen platform has no bridge.
+void WatchForALateScreenReader(bool (*qt_made_its_bridge)());
+#endif
+
 // Once the program is on the bus, answers the requests for window-relative extents itself,
 // leaves everything else to Qt, and offers the lists' Selection where Qt cannot.
 void CorrectBusRequests();
