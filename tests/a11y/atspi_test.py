@@ -117,7 +117,7 @@ class SwitchQuestions:
 
 
 class Keyboard:
-    """Presses keys in the program and follows the focus as a screen screen reader's focus events tell
+    """Presses keys in the program and follows the focus as a screen reader's focus events tell
     it."""
 
     def __init__(self, program):
@@ -315,7 +315,7 @@ class Tree(ProgramTest):
 
 
 class Editing(ProgramTest):
-    """What a screen screen reader's own edits do."""
+    """What a screen reader's own edits do."""
 
     def assertEditsRefused(self):
         for name in READ_ONLY_BOXES:

@@ -39,8 +39,8 @@ orca.settings.enableSpeech = True
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{|$)")
 
 
-# What Qt's accessibility bridge writes on standard error for a screen screen reader's requests it does not
-# handle (Qt 6.8; Qt 6.4 for an object already gone).
+# What Qt's accessibility bridge writes on standard error for a screen reader's requests it
+# does not handle (Qt 6.8; Qt 6.4 for an object already gone).
 BRIDGE_NOISE = ("Could not find accessible on path", "Subscription string not handled",
                 "Received text event for invalid interface", "No accessible object found for id")
 
@@ -463,8 +463,8 @@ class OrcaTest(unittest.TestCase):
                 self.assertEqual(letters, [], "where am I ends with a lone letter")
             self.key(program, "Return")
             self.orca.wait_to_say("Изчисли")
-        # The screen screen reader's questions after a report is gone, and the toolkit's answers to them, leave
-        # a pupil's terminal quiet.
+        # The screen reader's questions after a report is gone, and the toolkit's answers to
+        # them, leave a pupil's terminal quiet.
         pump(3)
         noise = [line for line in program.errors().splitlines()
                  if any(kind in line for kind in BRIDGE_NOISE)]
