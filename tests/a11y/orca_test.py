@@ -370,11 +370,16 @@ class OrcaTest(unittest.TestCase):
             self.key(program, WHERE_AM_I)
             self.assertHeardPlace(len(BASES), len(BASES))
 
-    # Orca 48 says "Text unselected" at the first caret move after typing has replaced a
-    # selected text, in GTK's text boxes as in this program's: it notes a box's selection as the
-    # focus arrives and notes it again only on news it then speaks. Until a way is found to have
-    # it hear only the digits, the test keeps what the pupil should hear and is expected to fail
-    # there; once Orca 48 hears only the digits, it fails as an unexpected success.
+    # Orca 48 says "Text unselected" once typing has replaced a selected text, whatever the
+    # toolkit sends. It notes a box's selection as the focus arrives (default.py,
+    # _save_focused_object_info) and compares the next selection change or caret move with it
+    # (on_text_selection_changed, on_caret_moved, through handleTextSelectionChange in
+    # script_utilities.py); while the last key was a printable one it takes every text event
+    # for typing, and none of its handlers for typing notes the selection anew without speaking.
+    # A GTK 3 entry, which sends the removal, the selection change and the caret's moves, is
+    # heard as "1", "Text unselected", "2" too. The test keeps what the pupil should hear and
+    # is expected to fail there; once an Orca hears only the digits, it fails as an unexpected
+    # success.
     def test_typing_over_a_selected_value_speaks_only_the_digits(self):
         program = self.open_window()
         self.tab_through(program, "Tab", "Основа 1")
