@@ -44,6 +44,10 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{|$)")
 BRIDGE_NOISE = ("Could not find accessible on path", "Subscription string not handled",
                 "Received text event for invalid interface", "No accessible object found for id")
 
+# Orca 48's "Text unselected", which it says when typing replaces a selected text, whatever the
+# toolkit sends (see the typing scenario), in English and in Bulgarian.
+ORCA_48_TEXT_UNSELECTED = ("Text unselected.", "Текстът не е избран.")
+
 # The bases each list offers.
 BASES = ["2", "4", "8", "16", "32", "64"]
 
@@ -109,6 +113,7 @@ class Orca:
         tty.setraw(self._slave)
         self._lines = []
         self._lock = threading.Lock()
+        self._left_out = set()
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         # What Orca prints is read only when it exits, to say why (Orca refuses to start while
@@ -217,9 +222,15 @@ class Orca:
         self.wait_for_line(lambda line: line.startswith(released), timeout,
                            "Orca to handle the key %s" % key)
 
+    def leave_out(self, utterance):
+        """heard() passes over this utterance from now on: a known fault of this Orca's own,
+        so that the rest of a scenario is still held to what the pupil should hear."""
+        self._left_out.add(utterance)
+
     def heard(self):
         """What Orca said since the mark, without its echo of the keys pressed."""
-        return [text for text in self.spoken() if text.strip().lower() not in KEY_ECHOES]
+        return [text for text in self.spoken()
+                if text.strip().lower() not in KEY_ECHOES and text.strip() not in self._left_out]
 
     def output(self):
         with open(self._output, encoding="utf-8", errors="replace") as file:
@@ -381,7 +392,21 @@ class OrcaTest(unittest.TestCase):
     # is expected to fail there; once an Orca hears only the digits, it fails as an unexpected
     # success.
     def test_typing_over_a_selected_value_speaks_only_the_digits(self):
+        self.type_over_selected_values()
+
+    if orca_release() >= 48:
+        test_typing_over_a_selected_value_speaks_only_the_digits = unittest.expectedFailure(
+            test_typing_over_a_selected_value_speaks_only_the_digits)
+
+        # The same keys with Orca 48's own words passed over and everything else held to what
+        # the pupil should hear, so that the expected failure above hides no other fault.
+        def test_typing_over_a_selected_value_says_nothing_but_orca_48s_own_words(self):
+            self.type_over_selected_values(left_out=ORCA_48_TEXT_UNSELECTED)
+
+    def type_over_selected_values(self, left_out=()):
         program = self.open_window()
+        for utterance in left_out:
+            self.orca.leave_out(utterance)
         self.tab_through(program, "Tab", "Основа 1")
         # Over the value the focus selected, then over one selected again with Ctrl+A.
         for value, select_all in (("12", False), ("54321", True)):
@@ -398,10 +423,6 @@ class OrcaTest(unittest.TestCase):
             self.key(program, "shift+Tab")
             self.assertHeardOnce("Степенен показател 1", value)
             self.tab_through(program, "shift+Tab", "Основа 1")
-
-    if orca_release() >= 48:
-        test_typing_over_a_selected_value_speaks_only_the_digits = unittest.expectedFailure(
-            test_typing_over_a_selected_value_speaks_only_the_digits)
 
     def test_values_are_spoken_whole(self):
         program = self.open_window()
