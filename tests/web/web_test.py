@@ -504,6 +504,13 @@ class PupilSession(WebTest):
         dialog = wait_for("the report", lambda: [
             n for n in page.accessibility_tree() if n["role"] == "alertdialog"], 5)[0]
         self.assertTrue(dialog["name"].endswith(CAPTION_END), dialog["name"])
+        # Its caption is drawn whole, not cut short by the face the browser draws it in.
+        widths = page.js(
+            "return [...document.getElementById('qt-shadow-container').shadowRoot"
+            ".querySelectorAll('.qt-window.has-title .window-name')]"
+            ".map((e) => [e.scrollWidth, e.clientWidth]);")
+        self.assertEqual(len(widths), 1, widths)
+        self.assertLessEqual(widths[0][0], widths[0][1], "the report's caption is cut short")
         report_text = page.live_text("alert")
         self.assertIn("Грешка по време на изпълнение '6'", report_text)
         self.assertIn("Препълване", report_text)
