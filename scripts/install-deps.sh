@@ -10,7 +10,7 @@
 #                                  debootstrap for the Debian 13 root, and the lint tools
 #   scripts/install-deps.sh windows   Wine and the tools the Windows build's tests use
 #   scripts/install-deps.sh web    the browser build (Debian 13: emscripten, Qt's source) and
-#                                  its tests in headless Chromium
+#                                  its tests in headless Chromium and Firefox
 set -euo pipefail
 
 group="${1:-test}"
@@ -61,7 +61,8 @@ windows_packages=(
 
 # The browser build: Qt for WebAssembly is built from Debian's own Qt source with Debian's
 # emscripten, using the host Qt's tools; the site is compressed with brotli and gzip, and
-# tested in headless Chromium through Selenium (a normal user's Chromium needs its sandbox helper).
+# tested in headless Chromium through Selenium (a normal user's Chromium needs its sandbox helper)
+# and in headless Firefox through its own WebDriver BiDi, over python3-websocket.
 web_packages=(
   cmake ninja-build perl python3 dpkg-dev libfast-float-dev
   emscripten
@@ -69,6 +70,7 @@ web_packages=(
   fonts-liberation2
   brotli gzip
   chromium chromium-driver chromium-sandbox python3-selenium
+  firefox-esr python3-websocket
 )
 
 case "$group" in

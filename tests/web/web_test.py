@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The web build in headless Chromium, driven through real input events.
+"""The web build in headless Chromium or Firefox, driven through real input events.
 
-    python3 tests/web/web_test.py SITE_FOLDER [unittest options]
+    python3 tests/web/web_test.py SITE_FOLDER [--browser chromium|firefox] [unittest options]
 
 Each scenario opens the page in a browser of its own with a fresh profile, served by the
-project's own server (web/serve.py). The mouse, the keyboard and touch reach the page as
-Chromium's input events (the DevTools protocol's Input domain), as a pupil's would; what the
-window shows is read back from the browser's accessibility tree, which is what a screen reader
-is given. The window's places come from tests/data/window_layout.tsv.
+project's own server (web/serve.py). The mouse, the keyboard and touch reach the page as the
+browser's own input events, as a pupil's would: Chromium's through the DevTools protocol's Input
+domain, Firefox's through WebDriver BiDi's input.performActions. What the window shows is read
+back from the browser's accessibility tree, which is what a screen reader is given: Chromium's
+through the DevTools protocol, Firefox's from its accessibility service in the browser's own
+process. The window's places come from tests/data/window_layout.tsv.
 """
 
+import json
 import os
 import signal
 import subprocess
@@ -22,6 +25,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 SITE = None
+PAGE = None
 TWIPS_PER_PIXEL = 15
 
 try:
@@ -29,6 +33,8 @@ try:
     from selenium.webdriver.chrome.service import Service
 except ImportError:  # reported by main()
     webdriver = None
+
+import bidi
 
 
 def read_layout():
@@ -80,8 +86,60 @@ class Server:
 
 
 class Page:
-    """One browser with one tab on the page."""
+    """One browser with one tab on the page; each browser's kind says how it is driven."""
 
+    def open(self, url):
+        self.navigate(url)
+        self.wait_until_shown()
+
+    def reload(self):
+        self.refresh()
+        self.wait_until_shown()
+
+    def wait_until_shown(self):
+        wait_for("the window", lambda: self.js(
+            "const host = document.getElementById('qt-shadow-container');"
+            "const w = host && host.shadowRoot.querySelector('.qt-window');"
+            "return !!w && document.getElementById('loading').hidden &&"
+            " !!document.querySelector('#screen-reader-view [role=region]');"))
+        self.window = self.window_rect()
+
+    def window_rect(self):
+        return self.js(
+            "const w = document.getElementById('qt-shadow-container').shadowRoot"
+            ".querySelector('.qt-window').getBoundingClientRect();"
+            "return {left: w.left, top: w.top, width: w.width, height: w.height};")
+
+    def point(self, control, x=0.5, y=0.5):
+        """Where a pupil touches a control: a fraction of its width and height."""
+        place = LAYOUT[control]
+        scale = self.window["width"] / LAYOUT["MainForm"]["width"]
+        return (self.window["left"] + (place["left"] + place["width"] * x) * scale,
+                self.window["top"] + (place["top"] + place["height"] * y) * scale)
+
+    # --- what a screen reader finds ---------------------------------------------------------
+    def control(self, role, name):
+        matches = [n for n in self.accessibility_tree() if n["role"] == role and n["name"] == name]
+        if len(matches) != 1:
+            raise AssertionError(f"{len(matches)} {role} named {name!r} in the page")
+        return matches[0]
+
+    def value(self, name):
+        return self.control("textbox", name)["value"] or ""
+
+    def chosen(self, name):
+        tree = self.accessibility_tree()
+        by_id = {n["id"]: n for n in tree}
+        [listbox] = [n for n in tree if n["role"] == "listbox" and n["name"] == name]
+        return [by_id[i]["name"] for i in listbox["children"]
+                if i in by_id and by_id[i]["properties"].get("selected")]
+
+    def live_text(self, role):
+        return self.js(f"return document.querySelector('#screen-reader-view [role={role}]')"
+                       ".textContent;")
+
+
+class ChromiumPage(Page):
     def __init__(self, url, width=800, height=600, phone=False):
         self.profile = tempfile.TemporaryDirectory(prefix="power-product-web-")
         options = webdriver.ChromeOptions()
@@ -108,21 +166,11 @@ class Page:
     def cdp(self, method, parameters=None):
         return self.driver.execute_cdp_cmd(method, parameters or {})
 
-    def open(self, url):
+    def navigate(self, url):
         self.driver.get(url)
-        self.wait_until_shown()
 
-    def reload(self):
+    def refresh(self):
         self.driver.refresh()
-        self.wait_until_shown()
-
-    def wait_until_shown(self):
-        wait_for("the window", lambda: self.js(
-            "const host = document.getElementById('qt-shadow-container');"
-            "const w = host && host.shadowRoot.querySelector('.qt-window');"
-            "return !!w && document.getElementById('loading').hidden &&"
-            " !!document.querySelector('#screen-reader-view [role=region]');"))
-        self.window = self.window_rect()
 
     def close(self):
         self.driver.quit()
@@ -131,18 +179,11 @@ class Page:
     def js(self, script, *arguments):
         return self.driver.execute_script(script, *arguments)
 
-    def window_rect(self):
-        return self.js(
-            "const w = document.getElementById('qt-shadow-container').shadowRoot"
-            ".querySelector('.qt-window').getBoundingClientRect();"
-            "return {left: w.left, top: w.top, width: w.width, height: w.height};")
+    def js_async(self, script):
+        return self.driver.execute_async_script(script)
 
-    def point(self, control, x=0.5, y=0.5):
-        """Where a pupil touches a control: a fraction of its width and height."""
-        place = LAYOUT[control]
-        scale = self.window["width"] / LAYOUT["MainForm"]["width"]
-        return (self.window["left"] + (place["left"] + place["width"] * x) * scale,
-                self.window["top"] + (place["top"] + place["height"] * y) * scale)
+    def title(self):
+        return self.driver.title
 
     # --- input, as Chromium's own events ----------------------------------------------------
     def click(self, control, x=0.5, y=0.5):
@@ -203,6 +244,10 @@ class Page:
                 "windowsVirtualKeyCode": keycode})
             time.sleep(0.08)
 
+    def keyboard_text(self, text):
+        """Text as the on-screen keyboard hands it to the focused element."""
+        self.cdp("Input.insertText", {"text": text})
+
     # --- what a screen reader finds ---------------------------------------------------------
     def accessibility_tree(self):
         nodes = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
@@ -220,25 +265,146 @@ class Page:
             })
         return found
 
-    def control(self, role, name):
-        matches = [n for n in self.accessibility_tree() if n["role"] == role and n["name"] == name]
-        if len(matches) != 1:
-            raise AssertionError(f"{len(matches)} {role} named {name!r} in the page")
-        return matches[0]
 
-    def value(self, name):
-        return self.control("textbox", name)["value"] or ""
 
-    def chosen(self, name):
-        tree = self.accessibility_tree()
-        by_id = {n["id"]: n for n in tree}
-        [listbox] = [n for n in tree if n["role"] == "listbox" and n["name"] == name]
-        return [by_id[i]["name"] for i in listbox["children"]
-                if i in by_id and by_id[i]["properties"].get("selected")]
+class FirefoxPage(Page):
+    # WebDriver's key values for the keys the scenarios press.
+    KEYS = {
+        "Down": "\ue015", "Up": "\ue013", "Return": "\ue006", "space": " ",
+        "Tab": "\ue004", "BackSpace": "\ue003", "End": "\ue010", "Home": "\ue011",
+    }
+    # The DevTools protocol's modifier bits, which the scenarios pass, and their keys.
+    MODIFIERS = ((1, "\ue00a"), (2, "\ue009"), (4, "\ue03d"), (8, "\ue008"))
 
-    def live_text(self, role):
-        return self.js(f"return document.querySelector('#screen-reader-view [role={role}]')"
-                       ".textContent;")
+    # The accessible tree the browser's own process keeps of the page, as the screen reader is
+    # given it, in the shape of Chromium's: roles as ARIA names them.
+    TREE = """() => {
+      const service = Cc['@mozilla.org/accessibilityService;1']
+        .getService(Ci.nsIAccessibilityService);
+      const states = Ci.nsIAccessibleStates;
+      const nodes = [];
+      const add = (accessible) => {
+        const state = {}, extra = {};
+        accessible.getState(state, extra);
+        const node = {role: accessible.computedARIARole, name: accessible.name ?? '',
+                      value: accessible.value, properties: {}, id: nodes.length, children: []};
+        if (state.value & states.STATE_SELECTABLE)
+          node.properties.selected = !!(state.value & states.STATE_SELECTED);
+        if (state.value & states.STATE_READONLY) node.properties.readonly = true;
+        nodes.push(node);
+        for (let child = accessible.firstChild; child; child = child.nextSibling)
+          node.children.push(add(child));
+        return node.id;
+      };
+      const page = service.getAccessibleFor(gBrowser.selectedBrowser);
+      if (page) add(page);
+      return JSON.stringify(nodes);
+    }"""
+
+    def __init__(self, url, width=800, height=600, phone=False):
+        prefs = {}
+        if phone:
+            # A touch screen, as the phone's: touch events and five touch points.
+            prefs = {"dom.w3c_touch_events.enabled": 1, "dom.maxtouchpoints.testing.value": 5}
+        # The accessibility service lives in the browser's own process, which BiDi reaches only
+        # with system access.
+        self.browser = bidi.Firefox(os.environ.get("FIREFOX", "/usr/bin/firefox-esr"), prefs,
+                                    system_access=True)
+        try:
+            self.context = self.browser.contexts()[0]["context"]
+            [self.chrome] = [c["context"] for c in self.browser.contexts("chrome")
+                             if c["url"] == "chrome://browser/content/browser.xhtml"]
+            viewport = {"context": self.context, "viewport": {"width": width, "height": height}}
+            if phone:
+                viewport["devicePixelRatio"] = 2
+            self.browser.command("browsingContext.setViewport", viewport)
+            # Started before the page opens, so that its tree is kept from the start.
+            self.accessibility_tree()
+            self.open(url)
+        except Exception:
+            self.close()
+            raise
+
+    def navigate(self, url):
+        self.browser.command("browsingContext.navigate",
+                             {"context": self.context, "url": url, "wait": "complete"})
+
+    def refresh(self):
+        self.browser.command("browsingContext.reload",
+                             {"context": self.context, "wait": "complete"})
+
+    def wait_until_shown(self):
+        super().wait_until_shown()
+        # The browser's process learns the page's tree a moment after the page has it.
+        wait_for("the screen reader's window", lambda: [
+            n for n in self.accessibility_tree() if n["role"] == "region"])
+
+    def close(self):
+        self.browser.close()
+
+    def js(self, script, *arguments):
+        return self.browser.call(self.context, f"function () {{\n{script}\n}}", arguments)
+
+    def js_async(self, script):
+        """A script that calls arguments[0] with its result, as Selenium's asynchronous ones."""
+        return self.browser.call(
+            self.context,
+            f"() => new Promise((done) => (function () {{\n{script}\n}})(done))",
+            await_promise=True)
+
+    def title(self):
+        return self.js("return document.title")
+
+    # --- input, as Firefox's own events, through input.performActions ------------------------
+    def actions(self, *sources):
+        self.browser.command("input.performActions",
+                             {"context": self.context, "actions": list(sources)})
+
+    def pointer(self, kind, control, x, y, held=0):
+        px, py = self.point(control, x, y)
+        press = [{"type": "pointerDown", "button": 0}]
+        if held:
+            press.append({"type": "pause", "duration": held})
+        self.actions({"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
+                      "actions": [{"type": "pointerMove", "x": round(px), "y": round(py)},
+                                  *press, {"type": "pointerUp", "button": 0}]})
+
+    def click(self, control, x=0.5, y=0.5):
+        self.pointer("mouse", control, x, y)
+        time.sleep(0.1)
+
+    def tap(self, control, x=0.5, y=0.5):
+        self.pointer("touch", control, x, y, held=50)
+        time.sleep(0.15)
+
+    def keys(self, *values, modifiers=0):
+        held = [key for bit, key in self.MODIFIERS if modifiers & bit]
+        steps = [{"type": "keyDown", "value": key} for key in held]
+        for value in values:
+            steps += [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
+        steps += [{"type": "keyUp", "value": key} for key in reversed(held)]
+        self.actions({"type": "key", "id": "keyboard", "actions": steps})
+
+    def key(self, name, modifiers=0):
+        self.keys(self.KEYS.get(name, name), modifiers=modifiers)
+        time.sleep(0.05)
+
+    def select_all(self):
+        self.keys("a", modifiers=2)
+
+    def type(self, text):
+        """At a pupil's pace, one key at a time."""
+        for character in text:
+            self.keys(character)
+            time.sleep(0.08)
+
+    def keyboard_text(self, text):
+        """BiDi has no on-screen keyboard's text input: the keys are pressed instead."""
+        self.type(text)
+
+    # --- what a screen reader finds ---------------------------------------------------------
+    def accessibility_tree(self):
+        return json.loads(self.browser.call(self.chrome, self.TREE))
 
 
 def names(control):
@@ -250,7 +416,7 @@ class WebTest(unittest.TestCase):
 
     def setUp(self):
         self.server = Server(SITE)
-        self.page = Page(self.server.url, self.width, self.height, self.phone)
+        self.page = PAGE(self.server.url, self.width, self.height, self.phone)
 
     def tearDown(self):
         self.page.close()
@@ -279,7 +445,8 @@ class PupilSession(WebTest):
     def test_page_is_bulgarian_with_the_caption_and_icon(self):
         page = self.page
         self.assertEqual(page.js("return document.documentElement.lang"), "bg")
-        self.assertTrue(page.driver.title.endswith(" " + CAPTION_END), page.driver.title)
+        title = page.title()
+        self.assertTrue(title.endswith(" " + CAPTION_END), title)
         self.assertEqual(page.js("return document.querySelector('link[rel=icon]').href"),
                          self.server.url + "favicon.ico")
         body_text = page.js("return document.body.innerText")
@@ -288,7 +455,7 @@ class PupilSession(WebTest):
         self.assertFalse([n for n in page.accessibility_tree() if n["name"] == "Enable Screen Reader"],
                          "Qt's English screen-reader button is in the page")
         # The server's types: a browser compiles a module as it arrives only as application/wasm.
-        types = page.driver.execute_async_script(
+        types = page.js_async(
             "const done = arguments[0];"
             "Promise.all(['power-product.wasm', 'manifest.webmanifest', 'sw.js'].map((file) =>"
             " fetch(file).then((r) => r.headers.get('Content-Type')))).then(done);")
@@ -337,6 +504,13 @@ class PupilSession(WebTest):
         dialog = wait_for("the report", lambda: [
             n for n in page.accessibility_tree() if n["role"] == "alertdialog"], 5)[0]
         self.assertTrue(dialog["name"].endswith(CAPTION_END), dialog["name"])
+        # Its caption is drawn whole, not cut short by the face the browser draws it in.
+        widths = page.js(
+            "return [...document.getElementById('qt-shadow-container').shadowRoot"
+            ".querySelectorAll('.qt-window.has-title .window-name')]"
+            ".map((e) => [e.scrollWidth, e.clientWidth]);")
+        self.assertEqual(len(widths), 1, widths)
+        self.assertLessEqual(widths[0][0], widths[0][1], "the report's caption is cut short")
         report_text = page.live_text("alert")
         self.assertIn("Грешка по време на изпълнение '6'", report_text)
         self.assertIn("Препълване", report_text)
@@ -382,7 +556,7 @@ class Phone(WebTest):
             "const e = document.activeElement; return e.tagName === 'INPUT' &&"
             " !e.closest('#screen-reader-view');"), "no text input has the focus")
         page.select_all()
-        page.cdp("Input.insertText", {"text": "4"})
+        page.keyboard_text("4")
         self.wait_for_value(names("Text2(0)"), "4")
         page.tap("Command1(0)")
         self.assert_result("2", "13")
@@ -436,22 +610,36 @@ class ScreenReader(WebTest):
 
 
 def main():
-    global SITE
+    global SITE, PAGE
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     SITE = sys.argv.pop(1)
-    if webdriver is None:
-        print("SKIP: python3-selenium is not installed")
-        sys.exit(77)
-    for tool in (os.environ.get("CHROMIUM", "/usr/bin/chromium"),
-                 os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver")):
+    browser = "chromium"
+    if sys.argv[1:2] == ["--browser"] and len(sys.argv) > 2:
+        browser = sys.argv[2]
+        del sys.argv[1:3]
+    if browser == "chromium":
+        PAGE = ChromiumPage
+        if webdriver is None:
+            print("SKIP: python3-selenium is not installed")
+            sys.exit(77)
+        tools = (os.environ.get("CHROMIUM", "/usr/bin/chromium"),
+                 os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver"))
+    elif browser == "firefox":
+        PAGE = FirefoxPage
+        if bidi.websocket is None:
+            print("SKIP: python3-websocket is not installed")
+            sys.exit(77)
+        tools = (os.environ.get("FIREFOX", "/usr/bin/firefox-esr"),)
+    else:
+        sys.exit(f"--browser {browser}: chromium or firefox")
+    for tool in tools:
         if not os.access(tool, os.X_OK):
             print(f"SKIP: {tool} is not installed")
             sys.exit(77)
     if not os.path.isfile(os.path.join(SITE, "index.html")):
         sys.exit(f"{SITE}: no index.html; build the site first (scripts/build-web.sh)")
     unittest.main()
-
 
 if __name__ == "__main__":
     main()
