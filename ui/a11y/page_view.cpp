@@ -22,6 +22,7 @@ namespace {
 extern "C" {
 void power_product_page_view_update(const char* json);
 void power_product_page_view_announce(const char* text);
+void power_product_page_view_watch_focus();
 }
 
 QString RoleName(QAccessible::Role role) {
@@ -130,6 +131,7 @@ void MirrorAccessibilityInPage() {
   if (mirroring) return;
   mirroring = true;
   QAccessible::installUpdateHandler(&Watch);
+  power_product_page_view_watch_focus();
   // Qt sends accessibility events only while its platform's accessibility is switched on; a
   // page has no screen reader that could say it listens, so it is on from the start.
   if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {

@@ -99,6 +99,39 @@ addToLibrary({
     for (const id of[...elements.keys()]) {
       if (!seen.has(id)) elements.delete(id);
     }
+    // Qt's keyboard elements name the focused control's element (see the focus watch below).
+    const current = view.querySelector('[aria-current=true]');
+    const qtScreen = document.getElementById('qt-shadow-container')?.shadowRoot;
+    const qtKeyboard = [...document.body.children].filter((e) => e.tagName === 'INPUT');
+    if (qtScreen) qtKeyboard.push(...qtScreen.querySelectorAll('canvas.qt-window-content'));
+    for (const element of qtKeyboard) element.ariaActiveDescendantElement = current;
+  },
+  // Qt keeps the keyboard focus on elements of its own, outside the view: a window's canvas,
+  // which it hides from a screen reader with aria-hidden, and an unnamed text input for typed
+  // text, which it does not hide. A browser exposes a focused element however hidden, so the
+  // screen reader would land on a nameless picture or box, and meet the box beside the view's
+  // own ones. Each of them is hidden but while it has the focus, and names the view's element
+  // for the control the pupil is on as its active descendant (see the update), which is what
+  // the screen reader then presents as focused. Called before Qt shows a window, so the first
+  // focus is seen too.
+  power_product_page_view_watch_focus: function () {
+    const isQtKeyboard = (element) =>
+      (element instanceof HTMLCanvasElement && element.classList.contains('qt-window-content')) ||
+      (element instanceof HTMLInputElement && element.parentElement === document.body);
+    const watch = (type, show) => document.addEventListener(type, (event) => {
+      const target = event.composedPath()[0];
+      if (!isQtKeyboard(target)) return;
+      if (show)
+        target.removeAttribute('aria-hidden');
+      else
+        target.setAttribute('aria-hidden', 'true');
+    }, true);
+    watch('focusin', true);
+    watch('focusout', false);
+    for (const element of document.body.children) {
+      if (isQtKeyboard(element) && element !== document.activeElement)
+        element.setAttribute('aria-hidden', 'true');
+    }
   },
   power_product_page_view_announce__deps: ['$UTF8ToString'],
   power_product_page_view_announce: function (text) {

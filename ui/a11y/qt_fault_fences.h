@@ -106,4 +106,11 @@
 // - a dialog's default button gives its accelerator, "Enter", bare as the key of its focus
 //   action, where a screen reader expects a mnemonic first, and Orca 48 says its last letter,
 //   "r" (the bus correction in qt_faults.cpp); shown by atspi_test.py, the report's button,
-//   and orca_test.py, where-am-I on the report.
+//   and orca_test.py, where-am-I on the report;
+// - in a web browser, the keyboard focus stays on a window's canvas, which Qt hides with
+//   aria-hidden, or on Qt's unnamed text input, which it leaves unhidden, so a screen reader
+//   lands on a nameless element or meets the input beside the page's boxes, and Chromium warns
+//   of the hidden focus (page_view.js hides them but while focused and names the page's element
+//   for the focused control as their active descendant); shown by web_test.py,
+//   ScreenReader.test_the_focus_is_on_the_named_control_the_pupil_is_on and
+//   test_every_control_by_its_name.
