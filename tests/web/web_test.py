@@ -140,6 +140,8 @@ class Page:
 
 
 class ChromiumPage(Page):
+    tells_focus = True
+
     def __init__(self, url, width=800, height=600, phone=False):
         self.profile = tempfile.TemporaryDirectory(prefix="power-product-web-")
         options = webdriver.ChromeOptions()
@@ -152,6 +154,8 @@ class ChromiumPage(Page):
             options.add_argument(argument)
         if os.getuid() == 0:
             options.add_argument("--no-sandbox")
+        # The page's console, for what Chromium says of the page's accessibility.
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(
             options=options,
             service=Service(os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver")))
@@ -265,9 +269,43 @@ class ChromiumPage(Page):
             })
         return found
 
+    def focused_node(self):
+        nodes = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
+        properties = {n["nodeId"]: {p["name"]: p["value"] for p in n.get("properties", [])}
+                      for n in nodes}
+        focused = [n for n in nodes if properties[n["nodeId"]].get("focused", {}).get("value")
+                   and n.get("role", {}).get("value") != "RootWebArea"]
+        if not focused:
+            return None
+        [node] = focused
+        # The node a screen reader is told has the focus: the focused element's active
+        # descendant, where it names one, as Chromium hands it to the platform.
+        related = properties[node["nodeId"]].get("activedescendant", {}).get("relatedNodes")
+        if related:
+            target = related[0]["backendDOMNodeId"]
+            [node] = [n for n in nodes if n.get("backendDOMNodeId") == target]
+        found = {"role": node.get("role", {}).get("value"),
+                 "name": node.get("name", {}).get("value", "")}
+        if found["role"] == "option":
+            # Both lists hold the same bases: an item is told by its list too.
+            by_id = {n["nodeId"]: n for n in nodes}
+            parent = {child: n["nodeId"] for n in nodes for child in n.get("childIds", [])}
+            ancestor = parent.get(node["nodeId"])
+            while ancestor and by_id[ancestor].get("role", {}).get("value") != "listbox":
+                ancestor = parent.get(ancestor)
+            found["list"] = by_id[ancestor].get("name", {}).get("value") if ancestor else None
+        return found
+
+    def accessibility_warnings(self):
+        return [entry["message"] for entry in self.driver.get_log("browser")
+                if "aria-hidden" in entry["message"]]
 
 
 class FirefoxPage(Page):
+    # Headless Firefox driven through BiDi never gives the page the focus (document.hasFocus()
+    # is false), so its accessibility tree has no focused node to read.
+    tells_focus = False
+
     # WebDriver's key values for the keys the scenarios press.
     KEYS = {
         "Down": "\ue015", "Up": "\ue013", "Return": "\ue006", "space": " ",
@@ -409,6 +447,13 @@ class FirefoxPage(Page):
 
 def names(control):
     return LAYOUT[control]["name"]
+
+
+def unnamed_qt_elements(tree):
+    """Qt's own canvas or text input, nameless, that a screen reader meets beside the page's
+    elements; the focused one, which names its control, is left to the focus check."""
+    return [n for n in tree if n["role"] in ("textbox", "Canvas") and not n["name"]
+            and not n["properties"].get("focused")]
 
 
 class WebTest(unittest.TestCase):
@@ -586,6 +631,7 @@ class ScreenReader(WebTest):
                 page.control(role, place["name"])
         self.assertFalse([n for n in tree if n["name"] == names("Text1(1)")],
                          "the box never shown is in the page")
+        self.assertEqual(unnamed_qt_elements(tree), [])
         self.assertEqual(page.control("textbox", names("Text2(3)"))["properties"].get("readonly"),
                          True)
         self.assertIn("Основа и степенен показател",
@@ -601,6 +647,45 @@ class ScreenReader(WebTest):
         wait_for("the equation", lambda: "2 на степен 18" in page.live_text("status"), 5)
         page.click("Command1(1)")
         wait_for("the clearing", lambda: "2 на степен 18" not in page.live_text("status"), 5)
+
+    def test_the_focus_is_on_the_named_control_the_pupil_is_on(self):
+        page = self.page
+        if not page.tells_focus:
+            self.skipTest("this browser's page never has the focus here")
+
+        def overflow():
+            self.enter_exponent("Text2(0)", "40000")
+            page.click("Command1(0)")
+
+        base = {"role": "option"}
+        steps = (
+            ("the page opened", lambda: None, dict(base, name="2", list=names("List1(0)"))),
+            ("a click into an exponent box", lambda: page.click("Text2(0)"),
+             {"role": "textbox", "name": names("Text2(0)")}),
+            ("Tab to the second list", lambda: page.key("Tab"),
+             dict(base, name="2", list=names("List1(1)"))),
+            ("Down in the list", lambda: page.key("Down"),
+             dict(base, name="4", list=names("List1(1)"))),
+            ("a click into the other exponent box", lambda: page.click("Text2(1)"),
+             {"role": "textbox", "name": names("Text2(1)")}),
+            ("the overflow report", overflow, {"role": "button", "name": "Добре"}),
+            ("Return on the report", lambda: page.key("Return"),
+             {"role": "button", "name": "Изчисли"}),
+        )
+        for moment, act, expected in steps:
+            with self.subTest(moment=moment):
+                act()
+                try:
+                    wait_for(moment, lambda: page.focused_node() == expected, 5)
+                except AssertionError:
+                    self.assertEqual(page.focused_node(), expected)
+                # The control the focus names is the page's own one, with no twin.
+                if "list" in expected:
+                    page.control("listbox", expected["list"])
+                else:
+                    page.control(expected["role"], expected["name"])
+                self.assertEqual(unnamed_qt_elements(page.accessibility_tree()), [])
+        self.assertEqual(page.accessibility_warnings(), [])
 
     def test_a_pressed_element_presses_the_button(self):
         page = self.page
