@@ -137,6 +137,8 @@ def main():
     finally:
         for process, _url in servers.values():
             process.terminate()
+            process.wait(10)
+            process.stdout.close()
 
     median = {name: {k: statistics.median(v) for k, v in r.items()} for name, r in results.items()}
     program, minimal = median["power-product"], median["minimal"]

@@ -76,6 +76,8 @@ class Server:
         line = self.process.stdout.readline()
         if " at " not in line:
             self.process.kill()
+            self.process.wait(10)
+            self.process.stdout.close()
             raise RuntimeError(f"web/serve.py did not start: {line!r}")
         self.url = line.rsplit(" at ", 1)[1].strip()
 
@@ -83,6 +85,7 @@ class Server:
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             self.process.wait(10)
+        self.process.stdout.close()
 
 
 class Page:

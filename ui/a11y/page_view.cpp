@@ -21,6 +21,7 @@ namespace {
 // The page's side, in page_view.js.
 extern "C" {
 void power_product_page_view_update(const char* json);
+void power_product_page_view_after_first_frame();
 void power_product_page_view_announce(const char* text);
 void power_product_page_view_watch_focus();
 }
@@ -101,8 +102,14 @@ void RefreshSoon() {
   QMetaObject::invokeMethod(qApp, &Refresh, Qt::QueuedConnection);
 }
 
+// Made once the window is on the screen (Start, below); until then the events change nothing
+// the page shows.
+bool started = false;
+
 // Qt's own page elements stay off: they would stand beside the program's, nameless.
-void Watch(QAccessibleEvent*) { RefreshSoon(); }
+void Watch(QAccessibleEvent*) {
+  if (started) RefreshSoon();
+}
 
 void PageAction(const std::string& id_text, const std::string& action, const std::string& text) {
   bool ok = false;
@@ -124,6 +131,21 @@ void PageAction(const std::string& id_text, const std::string& action, const std
   }
 }
 
+// Qt sends accessibility events only while its platform's accessibility is switched on; a
+// page has no screen reader that could say it listens, so it is switched on here, once the
+// window is on the screen. Switched on before the window is made, every widget made, shown
+// and filled in would send its events and have its interfaces made meanwhile, and the first
+// frame would wait for that and for the page's side.
+void Start() {
+  started = true;
+  if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
+    if (QPlatformAccessibility* accessibility = integration->accessibility()) {
+      accessibility->setActive(true);
+    }
+  }
+  Refresh();
+}
+
 }  // namespace
 
 void MirrorAccessibilityInPage() {
@@ -132,14 +154,7 @@ void MirrorAccessibilityInPage() {
   mirroring = true;
   QAccessible::installUpdateHandler(&Watch);
   power_product_page_view_watch_focus();
-  // Qt sends accessibility events only while its platform's accessibility is switched on; a
-  // page has no screen reader that could say it listens, so it is on from the start.
-  if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
-    if (QPlatformAccessibility* accessibility = integration->accessibility()) {
-      accessibility->setActive(true);
-    }
-  }
-  RefreshSoon();
+  power_product_page_view_after_first_frame();
 }
 
 void AnnounceInPage(const QString& text) {
@@ -150,4 +165,5 @@ void AnnounceInPage(const QString& text) {
 
 EMSCRIPTEN_BINDINGS(power_product_page_view) {
   emscripten::function("powerProductPageAction", &ui::PageAction);
+  emscripten::function("powerProductPageViewStart", &ui::Start);
 }

@@ -133,6 +133,13 @@ addToLibrary({
         element.setAttribute('aria-hidden', 'true');
     }
   },
+  // The window's first frame comes first: the frame after the one Qt paints it in is the one
+  // that shows it, and only then is the page's side made, as its own task.
+  power_product_page_view_after_first_frame: function () {
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      setTimeout(() => Module.powerProductPageViewStart(), 0);
+    }));
+  },
   power_product_page_view_announce__deps: ['$UTF8ToString'],
   power_product_page_view_announce: function (text) {
     const region = document.getElementById('screen-reader-status');

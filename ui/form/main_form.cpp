@@ -103,7 +103,11 @@ MainForm::MainForm(QWidget* parent)
   setAutoFillBackground(true);
   box_colours_ = WithReadableBoxColours(colours);
 
+#ifndef Q_OS_WASM
+  // In a browser the page's icon is the tab's, and the frameless window shows none; Qt would
+  // still decode the pictures and encode one as a PNG for the window's title bar as it starts.
   setWindowIcon(WindowIcon());
+#endif
 
   BuildFromDescription();
 
