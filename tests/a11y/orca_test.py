@@ -308,6 +308,15 @@ class OrcaTest(unittest.TestCase):
         self.assertTrue(heard and has_phrase(heard[0], name),
                         "Orca said %s before %r" % (heard, name))
 
+    def heard_after(self, name, value):
+        """Orca has said the value with or after the control's name, since the mark."""
+        heard = self.orca.heard()
+        for index, text in enumerate(heard):
+            if has_phrase(text, name):
+                rest = [text.replace(name, " ")] + heard[index + 1:]
+                return any(has_phrase(later, value) for later in rest)
+        return False
+
     def assertHeardPlace(self, position, total):
         """Orca says an item's place in its list, its position and the number of items, in one
         utterance ("3 of 6" in English)."""
@@ -420,6 +429,11 @@ class OrcaTest(unittest.TestCase):
             self.orca.wait_to_have_handled("object:text-changed:insert", len(value))
             program.key("Tab")
             self.assertHeardFirst("Основа 2")
+            # The pupil hears the list out, its chosen base last, before going back: Orca 43
+            # says the name, the role and the base as utterances of their own, and a key
+            # pressed between them would hear the rest ahead of the box's name.
+            wait_for(lambda: self.heard_after("Основа 2", "2"), 20,
+                     "Orca to say the list's chosen base after its name")
             self.key(program, "shift+Tab")
             self.assertHeardOnce("Степенен показател 1", value)
             self.tab_through(program, "shift+Tab", "Основа 1")
