@@ -231,7 +231,7 @@ void InstallAccessibility() {
   if (installed) return;
   installed = true;
   QAccessible::installFactory(&ProgramInterface);
-#if defined(Q_OS_WASM) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+#ifdef Q_OS_WASM
   MirrorAccessibilityInPage();
 #endif
   previous_handler = QAccessible::installUpdateHandler(&CorrectEvent);
@@ -242,7 +242,7 @@ void InstallAccessibility() {
 void JoinAccessibilityBusWhenAvailable() { JoinWhenAScreenReaderAppears(); }
 
 void Announce(const QString& text) {
-#if defined(Q_OS_WASM) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+#ifdef Q_OS_WASM
   AnnounceInPage(text);
 #endif
   QWidget* focus = QApplication::focusWidget();
