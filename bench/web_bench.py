@@ -15,8 +15,10 @@ benchmark takes:
   which the window's canvas holds painted pixels;
 - the same time with the CPU slowed four times.
 
-It prints the medians and fails when the program's page loads more than 4.0 MB, comes more
-than 1.05 times later than the yardstick, or takes 3 s or more with the slowed CPU.
+It prints the medians, and each page's quartiles of the first frame, so that a change within
+the runs' spread is not taken for a gain. It fails when the program's page loads more than
+4.0 MB, comes more than 1.05 times later than the yardstick, or takes 3 s or more with the
+slowed CPU.
 """
 
 import argparse
@@ -151,6 +153,11 @@ def main():
     print(f"first frame, CPU 4x slower:  power-product {program['slowed']:.1f}"
           f"   minimal {minimal['slowed']:.1f}   ratio {program['slowed'] / minimal['slowed']:.3f}"
           f"   limit {MAX_SLOWED_MS} ms")
+    for name, result in results.items():
+        frames = result["frame"]
+        first, _, third = statistics.quantiles(frames, n=4)
+        print(f"first frame spread, ms:      {name:<13} quartiles {first:.1f} to {third:.1f}"
+              f"   fastest {min(frames):.1f}   slowest {max(frames):.1f}")
     failures = []
     if program["transfer"] > MAX_TRANSFER:
         failures.append("the page loads more than 4.0 MB")

@@ -48,6 +48,17 @@ QFont DesignFont() {
   return font;
 }
 
+bool HasDesignWidths(const QFont& font) {
+  const FormDescription& form = MainFormDescription();
+  const QString family = font.family();
+  for (const char* face : {form.font_family, form.fallback_font_family}) {
+    if (family.compare(QString::fromUtf8(face), Qt::CaseInsensitive) == 0) {
+      return QFontDatabase::hasFamily(family);
+    }
+  }
+  return false;
+}
+
 void UseDesignFontForApplication() {
 #ifdef Q_OS_WASM
   QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/design.ttf"));
