@@ -3,7 +3,15 @@
 // made or updated from the tree the program sends, and two live regions. An element the pupil
 // acts on passes the action back to the object it stands for.
 addToLibrary({
-  power_product_page_view_update__deps: ['$UTF8ToString'],
+  // Qt's elements that take the keyboard focus: each window's canvas, in Qt's shadow root, and
+  // the text input Qt puts straight into the page's body.
+  $qtKeyboardElements: function () {
+    const elements = [...document.body.children].filter((e) => e instanceof HTMLInputElement);
+    const qtScreen = document.getElementById('qt-shadow-container')?.shadowRoot;
+    if (qtScreen) elements.push(...qtScreen.querySelectorAll('canvas.qt-window-content'));
+    return elements;
+  },
+  power_product_page_view_update__deps: ['$UTF8ToString', '$qtKeyboardElements'],
   power_product_page_view_update: function (json) {
     const tree = JSON.parse(UTF8ToString(json));
     let view = document.getElementById('screen-reader-view');
@@ -101,10 +109,7 @@ addToLibrary({
     }
     // Qt's keyboard elements name the focused control's element (see the focus watch below).
     const current = view.querySelector('[aria-current=true]');
-    const qtScreen = document.getElementById('qt-shadow-container')?.shadowRoot;
-    const qtKeyboard = [...document.body.children].filter((e) => e.tagName === 'INPUT');
-    if (qtScreen) qtKeyboard.push(...qtScreen.querySelectorAll('canvas.qt-window-content'));
-    for (const element of qtKeyboard) element.ariaActiveDescendantElement = current;
+    for (const element of qtKeyboardElements()) element.ariaActiveDescendantElement = current;
   },
   // Qt keeps the keyboard focus on elements of its own, outside the view: a window's canvas,
   // which it hides from a screen reader with aria-hidden, and an unnamed text input for typed
@@ -114,13 +119,11 @@ addToLibrary({
   // for the control the pupil is on as its active descendant (see the update), which is what
   // the screen reader then presents as focused. Called before Qt shows a window, so the first
   // focus is seen too.
+  power_product_page_view_watch_focus__deps: ['$qtKeyboardElements'],
   power_product_page_view_watch_focus: function () {
-    const isQtKeyboard = (element) =>
-      (element instanceof HTMLCanvasElement && element.classList.contains('qt-window-content')) ||
-      (element instanceof HTMLInputElement && element.parentElement === document.body);
     const watch = (type, show) => document.addEventListener(type, (event) => {
       const target = event.composedPath()[0];
-      if (!isQtKeyboard(target)) return;
+      if (!qtKeyboardElements().includes(target)) return;
       if (show)
         target.removeAttribute('aria-hidden');
       else
@@ -128,9 +131,8 @@ addToLibrary({
     }, true);
     watch('focusin', true);
     watch('focusout', false);
-    for (const element of document.body.children) {
-      if (isQtKeyboard(element) && element !== document.activeElement)
-        element.setAttribute('aria-hidden', 'true');
+    for (const element of qtKeyboardElements()) {
+      if (element !== document.activeElement) element.setAttribute('aria-hidden', 'true');
     }
   },
   // The window's first frame comes first: the frame after the one Qt paints it in is the one
