@@ -26,6 +26,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 SITE = None
 PAGE = None
+# The browsers and Chromium's driver, where Debian installs them unless told otherwise.
+CHROMIUM = os.environ.get("CHROMIUM", "/usr/bin/chromium")
+CHROMEDRIVER = os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver")
+FIREFOX = os.environ.get("FIREFOX", "/usr/bin/firefox-esr")
 TWIPS_PER_PIXEL = 15
 
 try:
@@ -148,7 +152,7 @@ class ChromiumPage(Page):
     def __init__(self, url, width=800, height=600, phone=False):
         self.profile = tempfile.TemporaryDirectory(prefix="power-product-web-")
         options = webdriver.ChromeOptions()
-        options.binary_location = os.environ.get("CHROMIUM", "/usr/bin/chromium")
+        options.binary_location = CHROMIUM
         for argument in ("--headless", "--disable-gpu", "--no-first-run",
                          "--disable-background-networking", "--disable-component-update",
                          "--disable-sync", f"--user-data-dir={self.profile.name}",
@@ -161,7 +165,7 @@ class ChromiumPage(Page):
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(
             options=options,
-            service=Service(os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver")))
+            service=Service(CHROMEDRIVER))
         self.phone = phone
         if phone:
             self.cdp("Emulation.setDeviceMetricsOverride", {
@@ -349,8 +353,7 @@ class FirefoxPage(Page):
             prefs = {"dom.w3c_touch_events.enabled": 1, "dom.maxtouchpoints.testing.value": 5}
         # The accessibility service lives in the browser's own process, which BiDi reaches only
         # with system access.
-        self.browser = bidi.Firefox(os.environ.get("FIREFOX", "/usr/bin/firefox-esr"), prefs,
-                                    system_access=True)
+        self.browser = bidi.Firefox(FIREFOX, prefs, system_access=True)
         try:
             self.context = self.browser.contexts()[0]["context"]
             [self.chrome] = [c["context"] for c in self.browser.contexts("chrome")
@@ -711,14 +714,13 @@ def main():
         if webdriver is None:
             print("SKIP: python3-selenium is not installed")
             sys.exit(77)
-        tools = (os.environ.get("CHROMIUM", "/usr/bin/chromium"),
-                 os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver"))
+        tools = (CHROMIUM, CHROMEDRIVER)
     elif browser == "firefox":
         PAGE = FirefoxPage
         if bidi.websocket is None:
             print("SKIP: python3-websocket is not installed")
             sys.exit(77)
-        tools = (os.environ.get("FIREFOX", "/usr/bin/firefox-esr"),)
+        tools = (FIREFOX,)
     else:
         sys.exit(f"--browser {browser}: chromium or firefox")
     for tool in tools:
