@@ -167,14 +167,18 @@ rm -rf "$staged"
 mkdir -p "$staged/include" "$staged/lib/cmake"
 cp -r /usr/include/fast_float "$staged/include/"
 cp -r /usr/lib/cmake/FastFloat "$staged/lib/cmake/"
-# The design font's stand-in is built in: a browser has no fontconfig to find it. Its licence,
-# in its package's copyright file, goes beside it.
-design_font="$(find /usr/share/fonts -name LiberationSerif-Regular.ttf -print -quit)"
-[[ -n $design_font ]] || {
+# The design font's stand-in is built in: a browser has no fontconfig to find it. It is cut
+# down to the characters the window needs, and renamed, as its licence asks of a changed copy
+# (scripts/web-design-font.py). Its licence, in its package's copyright file, goes beside it.
+whole_font="$(find /usr/share/fonts -name LiberationSerif-Regular.ttf -print -quit)"
+[[ -n $whole_font ]] || {
   echo "LiberationSerif-Regular.ttf not found (fonts-liberation2)" >&2
   exit 1
 }
-font_package="$(dpkg-query -S "$(realpath "$design_font")" | cut -d: -f1)"
+font_package="$(dpkg-query -S "$(realpath "$whole_font")" | cut -d: -f1)"
+mkdir -p "$build_dir"
+design_font="$(cd "$build_dir" && pwd)/design-face.ttf"
+python3 scripts/web-design-font.py "$whole_font" "$design_font"
 # Afresh each time, so a Qt with another hash is not missed for the one found before. Debian's
 # Qt source leaves the plugins out unless asked for them; the wasm platform plugin is needed.
 "$qt_prefix/bin/qt-cmake" --fresh -S . -B "$build_dir" -G Ninja \

@@ -516,6 +516,37 @@ class PupilSession(WebTest):
         self.assertEqual(round(self.page.window["width"]), LAYOUT["MainForm"]["width"])
         self.assertEqual(round(self.page.window["height"]), LAYOUT["MainForm"]["height"])
 
+    def test_the_window_is_drawn_in_the_design_face(self):
+        # The heading's ink is as wide as the browser itself lays the heading out in the design
+        # face's stand-in, at the window's 12 points (16 pixels), give or take its first and last
+        # glyphs' side bearings. In Qt's own face, even set smaller to fit the label as the
+        # window does, it is 7 pixels wider.
+        place = LAYOUT["Label1(0)"]
+        ink, laid_out = self.page.js(
+            "const [left, top, width, height, windowWidth, text] = arguments;"
+            "const canvas = document.getElementById('qt-shadow-container').shadowRoot"
+            "  .querySelector('canvas.qt-window-content');"
+            "const scale = canvas.width / windowWidth;"
+            "const pixels = canvas.getContext('2d').getImageData(Math.round(left * scale),"
+            "  Math.round(top * scale), Math.round(width * scale), Math.round(height * scale));"
+            "let first = -1, last = -1;"
+            "for (let x = 0; x < pixels.width; ++x) {"
+            "  for (let y = 0; y < pixels.height; ++y) {"
+            "    const i = 4 * (y * pixels.width + x);"
+            "    if (Math.max(pixels.data[i], pixels.data[i + 1], pixels.data[i + 2]) < 128) {"
+            "      if (first < 0) first = x;"
+            "      last = x;"
+            "      break;"
+            "    }"
+            "  }"
+            "}"
+            "const context = document.createElement('canvas').getContext('2d');"
+            "context.font = '16px \"Liberation Serif\"';"
+            "return [(last - first + 1) / scale, context.measureText(text).width];",
+            place["left"], place["top"], place["width"], place["height"],
+            LAYOUT["MainForm"]["width"], names("Label1(0)"))
+        self.assertAlmostEqual(ink, laid_out, delta=3)
+
     def test_the_pupils_session(self):
         page = self.page
         self.assertEqual(page.chosen(names("List1(0)")), ["2"])

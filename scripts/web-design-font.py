@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The design face's stand-in built into the web build: Liberation Serif cut down to the
+characters a pupil reads in the window or may type into it, under a name of its own.
+
+    python3 scripts/web-design-font.py LiberationSerif-Regular.ttf OUTPUT.ttf
+
+The whole face is 394 KB, mostly glyphs no window of the program shows, and every byte of it
+is fetched and compiled before the first frame. Its licence (SIL OFL 1.1) reserves the name
+"Liberation" for the face as published, so the cut-down copy is renamed; its copyright and
+licence entries are kept as they are. Outlines, metrics, hinting and kerning are unchanged, so
+the text is laid out and drawn as in the whole face.
+"""
+
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+FAMILY = "Power Product Serif"
+POSTSCRIPT_NAME = "PowerProductSerif-Regular"
+
+# Latin with its supplement and Extended-A, combining accents (a stress mark over a Bulgarian
+# vowel), Greek (a pupil's alpha or pi) and Cyrillic; punctuation, super- and subscripts,
+# currency, letter-like symbols, arrows and mathematical operators. A character outside these
+# is still drawn, in Qt's own fallback face.
+RANGES = (
+    (0x0020, 0x007E),
+    (0x00A0, 0x017F),
+    (0x0300, 0x036F),
+    (0x0370, 0x03FF),
+    (0x0400, 0x04FF),
+    (0x2000, 0x206F),
+    (0x2070, 0x209F),
+    (0x20A0, 0x20CF),
+    (0x2100, 0x214F),
+    (0x2190, 0x21FF),
+    (0x2200, 0x22FF),
+)
+
+# name table entries: 1 family, 3 unique identifier, 4 full name, 6 PostScript name, 16
+# typographic family, 21 WWS family.
+FAMILY_NAMES = (1, 16, 21)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(f"usage: {sys.argv[0]} LiberationSerif-Regular.ttf OUTPUT.ttf")
+    source, output = sys.argv[1:]
+    # The source's own time stamp is kept, so that the same source makes the same file.
+    font = TTFont(source, recalcTimestamp=False)
+    options = subset.Options()
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.drop_tables += ["FFTM"]
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=[c for first, last in RANGES for c in range(first, last + 1)])
+    subsetter.subset(font)
+
+    names = font["name"]
+    original = names.getDebugName(4)
+    for record in names.names:
+        if record.nameID in FAMILY_NAMES or record.nameID == 4:
+            record.string = FAMILY
+        elif record.nameID == 6:
+            record.string = POSTSCRIPT_NAME
+        elif record.nameID == 3:
+            record.string = f"{FAMILY}: a subset of {original}"
+    font.save(output)
+
+
+if __name__ == "__main__":
+    main()
