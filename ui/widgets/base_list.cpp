@@ -76,12 +76,11 @@ class ChosenRowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-BaseList::BaseList(QWidget* parent) : QListWidget(parent), scroll_bar_(new NarrowScrollBar(this)) {
+BaseList::BaseList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setItemDelegate(new ChosenRowDelegate(this));
   // A base is short; cutting it to "…" would leave a list of dots.
   setTextElideMode(Qt::ElideNone);
-  setVerticalScrollBar(scroll_bar_);
 }
 
 void BaseList::SetFocusFrameColours(const QColor& over_rows, const QColor& over_chosen_row) {
@@ -166,7 +165,15 @@ void BaseList::FitScrollBar() {
   const int text_margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
   const int needed =
       2 * frame + text_margin + static_cast<int>(std::ceil(widest_text)) + 1 + kFocusFrameWidth;
-  if (scroll_bar_->SetWidestAllowed(std::max(kThinnestScrollBar, width() - needed))) {
+  const int widest_allowed = std::max(kThinnestScrollBar, width() - needed);
+  // Where the style's own bar fits, it stays: replacing it costs a good part of the list's
+  // making, before the first frame in a browser.
+  if (!scroll_bar_) {
+    if (verticalScrollBar()->sizeHint().width() <= widest_allowed) return;
+    scroll_bar_ = new NarrowScrollBar(this);
+    setVerticalScrollBar(scroll_bar_);
+  }
+  if (scroll_bar_->SetWidestAllowed(widest_allowed)) {
     // The scroll area lays out its bars when its margins are set.
     setViewportMargins(0, 0, 0, 0);
   }

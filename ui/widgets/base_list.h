@@ -44,7 +44,8 @@ class BaseList : public QListWidget {
  private:
   void FitScrollBar();
 
-  NarrowScrollBar* scroll_bar_;
+  // Made only once the style's own bar leaves the widest base too little room.
+  NarrowScrollBar* scroll_bar_ = nullptr;
   QColor focus_frame_colour_;
   QColor chosen_focus_frame_colour_;
   bool choosing_none_ = false;
