@@ -15,10 +15,10 @@ benchmark takes:
   which the window's canvas holds painted pixels;
 - the same time with the CPU slowed four times.
 
-It prints the medians, and each page's quartiles of the first frame, so that a change within
-the runs' spread is not taken for a gain. It fails when the program's page loads more than
-4.0 MB, comes more than 1.05 times later than the yardstick, or takes 3 s or more with the
-slowed CPU.
+It prints the medians of 15 loads of each page (--runs), and each page's quartiles of the
+first frame, so that a change within the runs' spread is not taken for a gain. It fails when
+the program's page loads more than 4.0 MB, comes more than 1.05 times later than the
+yardstick, or takes 3 s or more with the slowed CPU.
 """
 
 import argparse
@@ -121,7 +121,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site", nargs="?", default="build-web/site/power-product-1.00-web")
     parser.add_argument("yardstick", nargs="?", default="build-web/site/yardstick")
-    parser.add_argument("--runs", type=int, default=7)
+    # Each first frame waits for the next of the browser's frames, up to 17 ms: with medians of
+    # 7 loads, two runs of one build differed by up to 0.03 in the ratio.
+    parser.add_argument("--runs", type=int, default=15)
     arguments = parser.parse_args()
 
     servers = {}
