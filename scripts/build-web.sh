@@ -179,6 +179,11 @@ font_package="$(dpkg-query -S "$(realpath "$whole_font")" | cut -d: -f1)"
 mkdir -p "$build_dir"
 design_font="$(cd "$build_dir" && pwd)/design-face.ttf"
 python3 scripts/web-design-font.py "$whole_font" "$design_font"
+# Qt's Bulgarian texts are built in too, cut down to those the window can show
+# (scripts/web-translations.py).
+translations="$(cd "$build_dir" && pwd)/qtbase_bg.qm"
+python3 scripts/web-translations.py /usr/lib/qt6/bin/lconvert \
+  /usr/share/qt6/translations/qtbase_bg.qm "$translations"
 # Afresh each time, so a Qt with another hash is not missed for the one found before. Debian's
 # Qt source leaves the plugins out unless asked for them; the wasm platform plugin is needed.
 "$qt_prefix/bin/qt-cmake" --fresh -S . -B "$build_dir" -G Ninja \
@@ -189,7 +194,7 @@ python3 scripts/web-design-font.py "$whole_font" "$design_font"
   -DPOWER_PRODUCT_BENCH=OFF \
   "-DPOWER_PRODUCT_WEB_FONT=$design_font" \
   "-DPOWER_PRODUCT_WEB_FONT_LICENSE=/usr/share/doc/$font_package/copyright" \
-  -DPOWER_PRODUCT_WEB_TRANSLATIONS=/usr/share/qt6/translations/qtbase_bg.qm
+  "-DPOWER_PRODUCT_WEB_TRANSLATIONS=$translations"
 cmake --build "$build_dir" --parallel "$jobs"
 
 # --- dist/ ----------------------------------------------------------------------------------

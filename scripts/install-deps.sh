@@ -60,14 +60,14 @@ windows_packages=(
 )
 
 # The browser build: Qt for WebAssembly is built from Debian's own Qt source with Debian's
-# emscripten, using the host Qt's tools; the built-in face is cut down with fontTools; the site
-# is compressed with brotli and gzip, and tested in headless Chromium through Selenium (a normal
-# user's Chromium needs its sandbox helper) and in headless Firefox through its own WebDriver
-# BiDi, over python3-websocket.
+# emscripten, using the host Qt's tools; the built-in face is cut down with fontTools and Qt's
+# texts with lconvert; the site is compressed with brotli and gzip, and tested in headless
+# Chromium through Selenium (a normal user's Chromium needs its sandbox helper) and in headless
+# Firefox through its own WebDriver BiDi, over python3-websocket.
 web_packages=(
   cmake ninja-build perl python3 dpkg-dev libfast-float-dev
   emscripten
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-l10n-tools
   fonts-liberation2 python3-fonttools
   brotli gzip
   chromium chromium-driver chromium-sandbox python3-selenium
