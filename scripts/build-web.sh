@@ -176,12 +176,13 @@ whole_font="$(find /usr/share/fonts -name LiberationSerif-Regular.ttf -print -qu
   exit 1
 }
 font_package="$(dpkg-query -S "$(realpath "$whole_font")" | cut -d: -f1)"
-mkdir -p "$build_dir"
-design_font="$(cd "$build_dir" && pwd)/design-face.ttf"
+# Both are made in the build tree, and named to CMake by their full paths.
+build_path="$(cd "$build_dir" && pwd)"
+design_font="$build_path/design-face.ttf"
 python3 scripts/web-design-font.py "$whole_font" "$design_font"
 # Qt's Bulgarian texts are built in too, cut down to those the window can show
 # (scripts/web-translations.py).
-translations="$(cd "$build_dir" && pwd)/qtbase_bg.qm"
+translations="$build_path/qtbase_bg.qm"
 python3 scripts/web-translations.py /usr/lib/qt6/bin/lconvert \
   /usr/share/qt6/translations/qtbase_bg.qm "$translations"
 # Afresh each time, so a Qt with another hash is not missed for the one found before. Debian's
