@@ -38,9 +38,10 @@ RANGES = (
     (0x2200, 0x22FF),
 )
 
-# name table entries: 1 family, 3 unique identifier, 4 full name, 6 PostScript name, 16
-# typographic family, 21 WWS family.
-FAMILY_NAMES = (1, 16, 21)
+# name table entries that carry the family's name: 1 family, 4 full name (the regular face's is
+# the family's), 16 typographic family, 21 WWS family. 3, the unique identifier, and 6, the
+# PostScript name, are renamed each in its own form.
+FAMILY_NAMES = (1, 4, 16, 21)
 
 
 def main():
@@ -61,7 +62,7 @@ def main():
     names = font["name"]
     original = names.getDebugName(4)
     for record in names.names:
-        if record.nameID in FAMILY_NAMES or record.nameID == 4:
+        if record.nameID in FAMILY_NAMES:
             record.string = FAMILY
         elif record.nameID == 6:
             record.string = POSTSCRIPT_NAME
