@@ -2,10 +2,10 @@
 #pragma once
 
 // The program's own messages, beside the window's description that holds the rest of what
-// the pupil reads, so that a change of wording is made here and nowhere else. The messages are
-// UTF-8 (char); the spoken equation's pieces are UTF-16 (char16_t), as the equation's words
-// are put together in UTF-16 (equation_words.h). A "%N" is filled in where the message is
-// given.
+// the pupil reads, so that a change of wording is made here and nowhere else. What the form's
+// logic gives the window (the spoken equation's pieces, the announcements, the error's message
+// box) is UTF-16 (char16_t), as the calculation's texts are; what only the desktop's start-up
+// shows is UTF-8 (char). A "%N" is filled in where the message is given.
 
 namespace ui {
 
@@ -19,10 +19,10 @@ inline constexpr char16_t kEquals[] = u", е равно на ";
 inline constexpr char kChooseBaseAction[] = "Избира основата";
 
 // Spoken after "Изчисти".
-inline constexpr char kClearedAnnouncement[] = "Въведените данни и резултатите са изтрити";
+inline constexpr char16_t kClearedAnnouncement[] = u"Въведените данни и резултатите са изтрити";
 
-// The report of the overflow that left a click handler; %1 is the run-time error's number.
-inline constexpr char kOverflowReport[] = "Грешка по време на изпълнение '%1':\n\nПрепълване";
+// The message box of the overflow that left a click handler; %1 is the run-time error's number.
+inline constexpr char16_t kOverflowMessage[] = u"Грешка по време на изпълнение '%1':\n\nПрепълване";
 
 // The line on standard error when no window system could be reached.
 inline constexpr char kNoDisplayLine[] =

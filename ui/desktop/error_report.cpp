@@ -5,9 +5,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
-
-#include "runtime/overflow_error.h"
-#include "ui/description/program_texts.h"
+#include <utility>
 
 namespace ui {
 
@@ -43,7 +41,8 @@ class Report : public QMessageBox {
 
   bool Holding() const { return holding_; }
 
-  void Present() {
+  void Present(std::function<void()> dismissed) {
+    dismissed_ = std::move(dismissed);
     if (!holding_) {
       holding_ = true;
       qApp->installEventFilter(this);
@@ -100,6 +99,7 @@ class Report : public QMessageBox {
 
   void Dismissed() {
     Release();
+    if (dismissed_) std::exchange(dismissed_, nullptr)();
     // The dismissal is still running its course inside the report (its button's click), so the
     // report is hidden only once that has returned, unless it is up again by then.
     QMetaObject::invokeMethod(
@@ -119,6 +119,7 @@ class Report : public QMessageBox {
   }
 
   bool holding_ = false;
+  std::function<void()> dismissed_;
 };
 
 QPointer<Report> report;
@@ -133,11 +134,11 @@ Report& ReportOf(QWidget* window) {
 
 }  // namespace
 
-void ShowErrorReport(QWidget* window, const runtime::OverflowError&) {
+void ShowErrorMessage(QWidget* window, const QString& text, std::function<void()> dismissed) {
   Report& shown = ReportOf(window);
   shown.setWindowTitle(window->windowTitle());
-  shown.setText(QString::fromUtf8(kOverflowReport).arg(runtime::OverflowError::kNumber));
-  shown.Present();
+  shown.setText(text);
+  shown.Present(std::move(dismissed));
 }
 
 bool IsInputHeld(const QWidget* window) {

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QWidget;
+#include <functional>
 
-namespace runtime {
-class OverflowError;
-}
+class QString;
+class QWidget;
 
 namespace ui {
 
-// The report of a run-time error that left a click handler: a message box in Bulgarian naming
-// the error, titled with the window's caption, modal to the window. Returns at once, with the
-// report up; the pupil dismisses it later, and the keyboard then goes back to the window.
-void ShowErrorReport(QWidget* window, const runtime::OverflowError& error);
+// The message box of a run-time error that left a click handler, with the text given, titled
+// with the window's caption, modal to the window. Returns at once, with the message box up;
+// the pupil dismisses it later, dismissed is called, and the keyboard goes back to the window.
+void ShowErrorMessage(QWidget* window, const QString& text, std::function<void()> dismissed);
 
 // Whether the window's report is up, and with it the window holds back everything asked of
 // it: what the pupil does in it and what a client of the accessibility bus asks of its

@@ -11,14 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/power_product.h"
-#include "runtime/overflow_error.h"
 #include "ui/a11y/accessibility.h"
 #include "ui/description/app_info.h"
-#include "ui/description/equation_words.h"
 #include "ui/description/form_description.h"
-#include "ui/description/program_texts.h"
 #include "ui/desktop/error_report.h"
+#include "ui/logic/form_window.h"
 #include "ui/look/design_font.h"
 #include "ui/look/readable_colours.h"
 #include "ui/look/window_icon.h"
@@ -33,9 +30,31 @@ namespace {
 
 QColor ToQColor(ColourValue colour) { return QColor(Red(colour), Green(colour), Blue(colour)); }
 
-std::u16string_view Utf16(const QString& text) {
-  return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The Qt text box and list box as the form's logic reaches them.
+class LogicTextBox final : public TextBoxControl {
+ public:
+  explicit LogicTextBox(TextBox& box) : box_(box) {}
+  std::u16string Text() const override { return box_.Text().toStdU16String(); }
+  void SetText(std::u16string_view text) override { box_.SetText(ToQString(text)); }
+  void SetLocked(bool locked) override { box_.SetLocked(locked); }
+
+ private:
+  TextBox& box_;
+};
+
+class LogicListBox final : public ListBoxControl {
+ public:
+  explicit LogicListBox(ListBox& list) : list_(list) {}
+  runtime::Integer16 ListIndex() const override { return list_.ListIndex(); }
+  void SetListIndex(runtime::Integer16 index) override { list_.SetListIndex(index); }
+
+ private:
+  ListBox& list_;
+};
 
 Qt::Alignment HorizontalAlignment(const ControlDescription& control) {
   return control.flags & kCentred ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -87,6 +106,30 @@ QColor ChosenRowFocusFrameColour(const QPalette& box_colours) {
 
 }  // namespace
 
+class MainForm::LogicWindow final : public FormWindow {
+ public:
+  explicit LogicWindow(MainForm& form)
+      : form_(form),
+        text2_{LogicTextBox(form.text2_[0]), LogicTextBox(form.text2_[1]),
+               LogicTextBox(form.text2_[2]), LogicTextBox(form.text2_[3])},
+        list1_{LogicListBox(form.list1_[0]), LogicListBox(form.list1_[1])} {}
+
+  TextBoxControl& Text2(int index) override { return text2_.at(index); }
+  ListBoxControl& List1(int index) override { return list1_.at(index); }
+
+  void ShowErrorMessage(std::u16string_view text) override {
+    ui::ShowErrorMessage(&form_, ToQString(text),
+                         [&form = form_] { form.logic_.ErrorMessageDismissed(); });
+  }
+
+  void Announce(std::u16string_view text) override { ui::Announce(ToQString(text)); }
+
+ private:
+  MainForm& form_;
+  std::array<LogicTextBox, kText2Count> text2_;
+  std::array<LogicListBox, kList1Count> list1_;
+};
+
 MainForm::MainForm(QWidget* parent)
     : QWidget(parent,
               // A fixed single border: a close box and no minimise or maximise box. On
@@ -94,7 +137,9 @@ MainForm::MainForm(QWidget* parent)
               // may maximise; the dialog frame has none.
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                  Qt::MSWindowsFixedSizeDialogHint) {
+                  Qt::MSWindowsFixedSizeDialogHint),
+      logic_window_(std::make_unique<LogicWindow>(*this)),
+      logic_(*logic_window_) {
   const FormDescription& form = MainFormDescription();
   setWindowTitle(QString::fromUtf8(kPublisherAddress) + QLatin1Char(' ') +
                  QString::fromUtf8(form.caption));
@@ -118,7 +163,8 @@ MainForm::MainForm(QWidget* parent)
   BuildFromDescription();
 
   for (runtime::Integer16 index = 0; index < 2; ++index) {
-    connect(command1_[index], &QPushButton::clicked, this, [this, index] { DispatchClick(index); });
+    connect(command1_[index], &QPushButton::clicked, this,
+            [this, index] { logic_.DispatchClick(index); });
   }
   // What a client of the accessibility bus asks of the controls is refused while the report is
   // up, as the pupil's input is.
@@ -263,68 +309,6 @@ void MainForm::changeEvent(QEvent* event) {
   }
 }
 
-void MainForm::Form_Load() {
-  for (int a = 0; a <= 1; ++a) List1(a).SetListIndex(0);
-  Text2(3).SetLocked(true);
-  Text2(2).SetLocked(true);
-}
-
-void MainForm::Command1_Click(runtime::Integer16 Index) {
-  switch (Index) {
-    case 0:
-      ComputeProduct();
-      break;
-    case 1:
-      ResetEntries();
-      break;
-    default:
-      break;
-  }
-}
-
-void MainForm::ComputeProduct() {
-  const runtime::Integer16 position1 = List1(0).ListIndex();
-  const QString text1 = Text2(0).Text();
-  const runtime::Integer16 position2 = List1(1).ListIndex();
-  const QString text2 = Text2(1).Text();
-
-  // Throws before anything is written; the dispatch then empties the result boxes.
-  const core::PowerProduct product =
-      core::ComputePowerProduct(position1, Utf16(text1), position2, Utf16(text2));
-  Text2(2).SetText(QString::fromStdU16String(product.base));
-  Text2(3).SetText(QString::fromStdU16String(product.exponent));
-  computed_equation_ = QString::fromStdU16String(EquationInWords(product));
-}
-
-void MainForm::ResetEntries() {
-  for (int i = 0; i <= 3; ++i) Text2(i).SetText(QString());
-  for (int a = 0; a <= 1; ++a) List1(a).SetListIndex(0);
-}
-
-void MainForm::DispatchClick(runtime::Integer16 index) {
-  // A press that reaches a button behind the report, as an accessibility action does, is held
-  // back with the rest of the pupil's input.
-  if (IsInputHeld(this)) return;
-  try {
-    Command1_Click(index);
-  } catch (const runtime::OverflowError& error) {
-    // The window outlives the error, and a result left beside the exponents that overflowed
-    // would read as their equation.
-    Text2(2).SetText(QString());
-    Text2(3).SetText(QString());
-    ShowErrorReport(this, error);
-    return;
-  }
-  AnnounceOutcome(index);
-}
-
-// The result boxes change out of the screen reader's sight, away from the focused button.
-void MainForm::AnnounceOutcome(runtime::Integer16 index) {
-  if (index == 0) {
-    Announce(computed_equation_);
-  } else if (index == 1) {
-    Announce(QString::fromUtf8(kClearedAnnouncement));
-  }
-}
+MainForm::~MainForm() = default;
 
 }  // namespace ui

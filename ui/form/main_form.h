@@ -4,10 +4,12 @@
 #include <QPalette>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "runtime/integer16.h"
 #include "ui/description/form_description.h"
 #include "ui/form/controls.h"
+#include "ui/logic/main_form_logic.h"
 
 class QLabel;
 
@@ -15,20 +17,21 @@ namespace ui {
 
 class ColouredButton;
 
-// The exercise window: base1^exponent1 * base2^exponent2 = 2^sum. Built from the window
-// description; the calculation itself lives in core and is only called from here.
+// The exercise window on the desktop: base1^exponent1 * base2^exponent2 = 2^sum. Built from
+// the window description; what it does is MainFormLogic's, shared with the web page.
 class MainForm : public QWidget {
   Q_OBJECT
 
  public:
   explicit MainForm(QWidget* parent = nullptr);
+  ~MainForm() override;
 
   // The load step, once, after the controls exist and before the window is shown.
-  void Form_Load();
+  void Form_Load() { logic_.Form_Load(); }
 
   // One handler for both buttons: 0 computes, 1 clears, anything else does nothing.
   // OverflowError from the calculation passes through uncaught; the click dispatch reports it.
-  void Command1_Click(runtime::Integer16 Index);
+  void Command1_Click(runtime::Integer16 Index) { logic_.Command1_Click(Index); }
 
   // The control arrays, reached by index as the form's code reaches them.
   TextBox& Text1(int index) { return text1_.at(index); }
@@ -41,14 +44,8 @@ class MainForm : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  void ComputeProduct();
-  void ResetEntries();
-
-  // Stands in for the runtime's event dispatch: the one place a run-time error is caught,
-  // reported, and survived. Returns with the report up; takes no click until it is dismissed.
-  void DispatchClick(runtime::Integer16 index);
-  // Tells a screen reader what a click did.
-  void AnnounceOutcome(runtime::Integer16 index);
+  // The window's controls, message box and screen reader as the form's logic reaches them.
+  class LogicWindow;
 
   void BuildFromDescription();
   // Each creates the control, places it, fills it, files it in its array and gives back its
@@ -59,9 +56,6 @@ class MainForm : public QWidget {
   QWidget* AddTextBox(const ControlDescription& control);
   QWidget* AddPushButton(const ControlDescription& control);
 
-  // What the last calculation computed, in words, for a screen reader.
-  QString computed_equation_;
-
   // The desktop's palette with its box colours made readable; every box and list uses it.
   QPalette box_colours_;
 
@@ -70,6 +64,9 @@ class MainForm : public QWidget {
   std::array<ListBox, kList1Count> list1_;
   std::array<ColouredButton*, kCommand1Count> command1_{};
   std::array<QLabel*, kLabel1Count> label1_{};
+
+  std::unique_ptr<LogicWindow> logic_window_;
+  MainFormLogic logic_;
 };
 
 }  // namespace ui
