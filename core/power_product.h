@@ -25,8 +25,9 @@ struct PowerProduct {
 
 // The bases are positions in the list "2", "4", "8", "16", "32", "64": item k is 2^(k+1), so
 // the product is 2^((k1+1)*x1 + (k2+1)*x2) and only that sum is computed, never a power.
-// Position -1 (no selection) contributes nothing. The exponents are texts, read as the
-// runtime reads numbers; fractional, negative and zero exponents are all accepted.
+// Position -1 (no selection) contributes nothing. The exponents are texts, read by
+// runtime::ReadNumericText (a text that does not start with a number reads 0); fractional,
+// negative and zero exponents are all accepted.
 //
 // Gives both texts or throws runtime::OverflowError, never one text alone: the rounded sum
 // must fit a 16-bit signed integer and every product and sum must stay within a double.

@@ -12,9 +12,8 @@ using Integer16 = std::int16_t;
 // 16-bit signed addition; leaving -32768..32767 raises OverflowError.
 Integer16 AddInteger16(Integer16 a, Integer16 b);
 
-// Rounds to the nearest integer with halves to even (banker's rounding), as the runtime's
-// variant-to-integer conversion does; a result outside -32768..32767, an infinity or a NaN
-// raises OverflowError.
+// Rounds to the nearest integer with halves to even (banker's rounding: 0.5 gives 0, 1.5 and
+// 2.5 give 2); a result outside -32768..32767, an infinity or a NaN raises OverflowError.
 Integer16 RoundToInteger16(double value);
 
 // Decimal digits with a leading '-' for negatives: no blank, no '+', no separators.

@@ -5,7 +5,7 @@
 
 namespace runtime {
 
-// The number at the start of a text, as the runtime's numeric reading gives it.
+// The number at the start of a text, as the exercise reads an exponent.
 //
 // Space, tab and line feed are skipped wherever they stand, so "1 0" reads 10. A number is
 // an optional sign, digits with at most one '.', and an optional exponent ('E' or 'D' in

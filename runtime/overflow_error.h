@@ -9,7 +9,7 @@ namespace runtime {
 // It is thrown where it happens and travels up to the click dispatch, never returned.
 class OverflowError : public std::overflow_error {
  public:
-  // The runtime's number for this error, shown in the error report.
+  // The run-time error's number, which its message box shows.
   static constexpr int kNumber = 6;
 
   OverflowError();

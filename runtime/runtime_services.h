@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The value services the calculation borrows from its host runtime.
+// The value services the calculation is built on: reading a number from a text, double
+// arithmetic that overflows as an error, banker's rounding to a 16-bit integer and that
+// integer's text.
 #include "runtime/integer16.h"
 #include "runtime/numeric_text.h"
 #include "runtime/overflow_error.h"

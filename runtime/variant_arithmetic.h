@@ -5,9 +5,9 @@
 
 namespace runtime {
 
-// The calculation's variants only ever hold a 16-bit integer or a double, and every product
-// or sum it forms is a double, so plain double arithmetic with the runtime's overflow rule
-// stands in for variant arithmetic.
+// The calculation's values are a 16-bit integer or a double, and every product or sum it forms
+// is a double: plain double arithmetic, where a result beyond the double range is an
+// OverflowError rather than an infinity.
 
 // A double times a 16-bit integer; a result beyond the double range raises OverflowError.
 double VariantMultiply(double value, Integer16 factor);
