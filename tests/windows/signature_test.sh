@@ -9,8 +9,9 @@
 #   - installed silently in a fresh Wine prefix, every program and DLL installed, and the
 #     uninstaller Uninstall.exe carries;
 #   - sign.sh without a certificate says the file stays unsigned and leaves it as it was,
-#     with a wrong password fails and leaves it as it was, and with no time-stamping server
-#     says that the signature has no time stamp.
+#     with a wrong password fails and leaves it as it was, with no time-stamping server says
+#     that the signature has no time stamp, and with one (a server of the test's own, on the
+#     loopback) makes a signature whose RFC 3161 time stamp verifies.
 #
 #   signature_test.sh CERT.pem SETUP.exe PROGRAM_FOLDER [PACKAGE.msi]
 # Exits 77 (skipped) when osslsigncode, Wine, python3 or msitools is missing.
@@ -23,10 +24,12 @@ msi="${4:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 sign="$here/../../packaging/windows/sign.sh"
 source "$here/wine_prefix.sh"
-require_tools osslsigncode wine wineboot wineserver python3 msiinfo
+require_tools osslsigncode openssl wine wineboot wineserver python3 msiinfo
 
 work="$(mktemp -d)"
+server_pid=""
 cleanup() {
+  [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
   rm -rf "$work"
@@ -96,6 +99,36 @@ if [[ -n "${POWER_PRODUCT_SIGN_PKCS12:-}" ]]; then
   [[ "$said" == "SIGNED: plain.exe "*", SHA-256, NOT time-stamped "* ]] ||
     fail "sign.sh with no time-stamping server said: $said"
   check_signed "$work/plain.exe" "the copy sign.sh signed"
+
+  # With one named, the signature carries its RFC 3161 time stamp: a server of the test's own,
+  # on this machine's loopback, with a time-stamping certificate made on the spot.
+  tsa="$work/tsa"
+  mkdir -p "$tsa"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=power-product test time stamps" \
+    -addext "extendedKeyUsage=critical,timeStamping" -keyout "$tsa/key.pem" -out "$tsa/cert.pem" \
+    2>/dev/null || fail "the time-stamping certificate could not be made"
+  echo 01 >"$tsa/serial"
+  printf '%s\n' '[ tsa ]' 'default_tsa = stamps' '[ stamps ]' "serial = $tsa/serial" \
+    "signer_cert = $tsa/cert.pem" "signer_key = $tsa/key.pem" 'signer_digest = sha256' \
+    'default_policy = 1.3.6.1.4.1.4146.2.3' 'digests = sha256' 'accuracy = secs:1' \
+    'ess_cert_id_alg = sha256' >"$tsa/openssl.cnf"
+  python3 "$here/time_stamp_server.py" "$tsa/openssl.cnf" "$tsa/port" 2>"$tsa/server.log" &
+  server_pid=$!
+  wait_for test -s "$tsa/port" || fail "the time-stamping server did not start: $(cat "$tsa/server.log")"
+  cp "$work/before.exe" "$work/stamped.exe"
+  url="http://127.0.0.1:$(cat "$tsa/port")/"
+  said="$(POWER_PRODUCT_SIGN_TIMESTAMP_URL="$url" bash "$sign" "$work/stamped.exe" 2>&1)" ||
+    fail "sign.sh with a time-stamping server failed: $said"
+  [[ "$said" == *", SHA-256, time-stamped by $url" ]] || fail "sign.sh with a time-stamping server said: $said"
+  osslsigncode verify -CAfile "$cert" -TSA-CAfile "$tsa/cert.pem" -in "$work/stamped.exe" \
+    >"$work/verify.log" 2>&1 || fail "the time-stamped copy does not verify: $(tail -n 8 "$work/verify.log")"
+  grep -q '^[[:space:]]*Timestamp time: ' "$work/verify.log" ||
+    fail "the time-stamped copy carries no time stamp: $(cat "$work/verify.log")"
+  grep -qi '^Timestamp Server Signature verification: ok' "$work/verify.log" ||
+    fail "the time stamp does not verify: $(grep -i timestamp "$work/verify.log")"
+  kill "$server_pid"
+  wait "$server_pid" 2>/dev/null
+  server_pid=""
 fi
 
 echo "PASS: the installer${msi:+, the Windows Installer package and its checks}, the program and every DLL, Uninstall.exe"
