@@ -121,7 +121,7 @@ for chcp in no yes; do
       fail "after a UTF-8 batch file with chcp 65001 the entry names $(entry_value InstallLocation)"
     continue
   fi
-  [[ "$status" == 7 ]] || fail "a UTF-8 batch file (chcp 65001: $chcp) exited with $status, not 7 or 0"
+  [[ "$status" == 7 ]] || fail "a UTF-8 batch file (chcp 65001: $chcp) exited with $status, not 7"
   [[ "$(cd "$drive_c/Program Files" && find . | LC_ALL=C sort)" == "$program_files_before" ]] ||
     fail "a UTF-8 batch file refused (chcp 65001: $chcp) changed Program Files: $(diff <(echo "$program_files_before") <(cd "$drive_c/Program Files" && find . | LC_ALL=C sort))"
   [[ "$(entry_value InstallLocation)" == "$school" ]] ||
