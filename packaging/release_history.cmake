@@ -127,7 +127,14 @@ function(power_product_read_release_history history debian_changelog_out)
   if(newest_version STREQUAL "")
     message(FATAL_ERROR "${history} holds no release")
   endif()
-  if(NOT newest_version STREQUAL PROJECT_VERSION)
+  if(POWER_PRODUCT_TEST_VERSION)
+    # A test build of a later version has no release notes of its own.
+    if(NOT PROJECT_VERSION VERSION_GREATER newest_version)
+      message(FATAL_ERROR "POWER_PRODUCT_TEST_VERSION ${PROJECT_VERSION} is not later than the "
+        "newest release, ${newest_version}")
+    endif()
+    message(STATUS "A test build of version ${PROJECT_VERSION}, later than the newest release")
+  elseif(NOT newest_version STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR "${history}: the newest release is ${newest_version}, but the project "
       "version is ${PROJECT_VERSION}")
   endif()

@@ -8,18 +8,23 @@
 #                                        --installer
 #
 # Debian has no Qt for Windows, so Qt's own source (apt-get source qt6-base, the version of the
-# installed host Qt, from the host's release) is cross-built once, with only what the program needs, and kept in a cache
-# outside the build tree, named after a hash of what went into it; later runs reuse it. The
-# first build takes about ten minutes on a dozen cores, most of an hour on two.
+# installed host Qt, from the host's release) is cross-built once, with only what the program
+# needs, and kept in a cache outside the build tree, named after a hash of what went into it;
+# later runs reuse it, and a run cut off resumes it (scripts/lib/qt-from-debian-source.sh).
+# The first build takes about ten minutes on a dozen cores, most of an hour on two.
 #
-#   bash scripts/build-windows.sh [--no-tests] [--installer]
+#   bash scripts/build-windows.sh [--no-tests] [--installer] [--version VERSION]
 #     --no-tests    leave out the test programs (and GoogleTest for Windows)
 #     --installer   also make the installers: dist/power-product-1.00-win64-setup.exe with
 #                   NSIS, and the Windows Installer package dist/power-product-1.00-win64.msi
 #                   with wixl, for managed deployment
+#     --version V   build as a later, unreleased version V (with WINDOWS_BUILD_DIR naming a
+#                   tree of its own): the packages to test an upgrade with
 #
-# The program, the uninstaller and the installer are signed (packaging/windows/sign.sh) when
-# POWER_PRODUCT_SIGN_PKCS12 names a certificate; otherwise the script says they are unsigned.
+# Every Windows file (the program, its DLLs and plugins, the uninstaller, the installers and
+# the package's checks) is signed (packaging/windows/sign.sh) when POWER_PRODUCT_SIGN_PKCS12
+# names a certificate, with a time stamp when POWER_PRODUCT_SIGN_TIMESTAMP_URL names a
+# time-stamping server; otherwise the script says they are unsigned.
 #
 # Environment:
 #   POWER_PRODUCT_CACHE   the cache folder (default ${XDG_CACHE_HOME:-~/.cache}/power-product)
@@ -31,15 +36,25 @@ source_root="$PWD"
 
 with_tests=ON
 installer=no
-for arg in "$@"; do
-  case "$arg" in
+test_version=""
+while (($# > 0)); do
+  case "$1" in
     --no-tests) with_tests=OFF ;;
     --installer) installer=yes ;;
+    --version)
+      test_version="${2:-}"
+      [[ "$test_version" =~ ^[0-9]+\.[0-9]+$ ]] || {
+        echo "$0: --version takes MAJOR.MINOR" >&2
+        exit 2
+      }
+      shift
+      ;;
     *)
-      echo "usage: $0 [--no-tests] [--installer]" >&2
+      echo "usage: $0 [--no-tests] [--installer] [--version VERSION]" >&2
       exit 2
       ;;
   esac
+  shift
 done
 
 toolchain="$source_root/cmake/mingw-w64-x86_64.cmake"
@@ -78,40 +93,11 @@ fi
 
 # --- Qt's source ----------------------------------------------------------------------------
 # The Windows Qt must be the host Qt's version exactly: the build runs the host's moc, rcc and
-# uic on its sources.
-qt_source_version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
-qt_version="${qt_source_version%%+*}"
-
-# The source comes from the host's own release (VERSION_CODENAME in /etc/os-release): the same
-# archives, suites and keys apt installs the host Qt from, as deb-src entries, where apt has
-# none that offer this version.
-has_qt_source() {
-  apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $qt_source_version"
-}
-release="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
-source_entries() {
-  local file
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f $file ]] || continue
-    # One-line format: deb [options] URI SUITE COMPONENTS...
-    awk -v release="$release" '$1 == "deb" {
-        i = 2
-        if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
-        if ($(i + 1) ~ "^" release "(-[a-z]+)?$") { $1 = "deb-src"; print }
-      }' "$file"
-  done >"$1.list"
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [[ -f $file ]] || continue
-    # deb822: each stanza of binary packages for the release, as source packages.
-    awk -v release="$release" 'BEGIN { RS = ""; ORS = "\n\n" }
-        /(^|\n)Types:[^\n]*deb([[:space:]]|$)/ && !/(^|\n)Enabled:[[:space:]]*no/ &&
-        $0 ~ "(^|\n)Suites:[^\n]*[[:space:]]" release "(-[a-z]+)?([[:space:]]|$)" {
-          sub(/(^|\n)Types:[^\n]*/, "&\n")
-          sub(/Types:[^\n]*\n/, "Types: deb-src")
-          print
-        }' "$file"
-  done >"$1.sources"
-}
+# uic on its sources. It comes from the host's own release, from the archives, suites and keys
+# apt installs the host Qt from (scripts/lib/qt-from-debian-source.sh).
+# shellcheck source=lib/qt-from-debian-source.sh
+source "$source_root/scripts/lib/qt-from-debian-source.sh"
+qt_source_init
 
 # --- The Windows Qt, built once -------------------------------------------------------------
 # Qt Test stays in: the window's test suites run under Wine too.
@@ -149,63 +135,18 @@ qt_cmake_flags=(
 )
 compiler_version="$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
 qt_key="$({
-  echo "qt6-base $qt_source_version"
   echo "g++-mingw-w64-x86-64-posix $compiler_version"
   printf '%s\n' "${qt_configure_flags[@]}" -- "${qt_cmake_flags[@]/#-DCMAKE_TOOLCHAIN_FILE=*/}"
   echo "install --strip"
   cat "$toolchain"
-} | sha256sum | cut -c1-12)"
+} | qt_cache_key)"
 qt_prefix="$cache/qt-$qt_version-win64-$qt_key"
 
 mkdir -p "$cache"
 # Two builds sharing the cache wait for each other instead of building the same Qt twice.
 exec 9>"$cache/.lock"
 flock 9
-
-if [[ -f "$qt_prefix/.complete" ]]; then
-  echo "=== Qt $qt_version for Windows: reusing $qt_prefix ==="
-else
-  echo "=== Qt $qt_version for Windows: building into $qt_prefix ==="
-  if ! has_qt_source; then
-    [[ -n $release ]] || { echo "No VERSION_CODENAME in /etc/os-release" >&2; exit 1; }
-    list="$(mktemp)"
-    source_entries "$list"
-    echo "Adding the source archives of $release to apt's sources"
-    [[ -s "$list.list" ]] &&
-      "${sudo[@]}" install -m 644 "$list.list" "/etc/apt/sources.list.d/$release-src.list"
-    [[ -s "$list.sources" ]] &&
-      "${sudo[@]}" install -m 644 "$list.sources" "/etc/apt/sources.list.d/$release-src.sources"
-    rm -f "$list" "$list.list" "$list.sources"
-    # An update that another run started before the entries were there removes the source
-    # indexes again as it finishes, so the update is tried again until they stay.
-    for _ in 1 2 3; do
-      apt_get update
-      has_qt_source && break
-      sleep 10
-    done
-  fi
-  if ! has_qt_source; then
-    echo "apt offers no source of qt6-base $qt_source_version, the installed Qt" >&2
-    exit 1
-  fi
-  work="$cache/work-qt-$qt_key"
-  rm -rf "$work" "$qt_prefix"
-  mkdir -p "$work/build"
-  # apt drops root for the download; the folder must be open to its user.
-  chmod 755 "$work"
-  (cd "$work" && apt-get source -q "qt6-base=$qt_source_version")
-  qt_source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
-  start=$SECONDS
-  (cd "$work/build" &&
-    "$qt_source/configure" -prefix "$qt_prefix" "${qt_configure_flags[@]}" \
-      -- "${qt_cmake_flags[@]}")
-  cmake --build "$work/build" --parallel "$jobs"
-  cmake --install "$work/build" --strip
-  echo "Built in $((SECONDS - start)) s"
-  touch "$qt_prefix/.complete"
-  rm -rf "$work"
-fi
-
+qt_build_once "$qt_prefix" "$cache/work-qt-$qt_key" qt_configure_flags qt_cmake_flags
 flock -u 9
 
 # --- The program ----------------------------------------------------------------------------
@@ -230,6 +171,7 @@ cmake --fresh -S . -B "$build_dir" -G Ninja \
   -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
   -DCMAKE_BUILD_TYPE=Release \
   -DPOWER_PRODUCT_BENCH=OFF \
+  "-DPOWER_PRODUCT_TEST_VERSION=$test_version" \
   "${test_flags[@]}"
 cmake --build "$build_dir" --parallel "$jobs"
 
@@ -238,10 +180,13 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.t
 name="power-product-$version-win64"
 rm -rf "dist/$name" "dist/$name.zip"
 cmake --install "$build_dir" --prefix "dist/$name" --strip
-# Signed after stripping, which would drop the signature.
-POWER_PRODUCT_SIGN_NAME="Математика - произведение от степени" \
-  POWER_PRODUCT_SIGN_URL="https://$(sed -n 's/^POWER_PRODUCT_PUBLISHER_ADDRESS:STRING=//p' "$build_dir/CMakeCache.txt")/" \
-  bash packaging/windows/sign.sh "dist/$name/power-product.exe"
+# Signed after stripping, which would drop the signature: the program and every DLL and plugin
+# beside it, which AppLocker's and WDAC's DLL rules check too.
+export POWER_PRODUCT_SIGN_NAME="Математика - произведение от степени"
+POWER_PRODUCT_SIGN_URL="https://$(sed -n 's/^POWER_PRODUCT_PUBLISHER_ADDRESS:STRING=//p' "$build_dir/CMakeCache.txt")/"
+export POWER_PRODUCT_SIGN_URL
+find "dist/$name" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0 | LC_ALL=C sort -z |
+  xargs -0 bash packaging/windows/sign.sh
 (cd dist && cmake -E tar cf "$name.zip" --format=zip "$name")
 echo "Made dist/$name/ and dist/$name.zip"
 
@@ -251,13 +196,19 @@ if [[ $installer == yes ]]; then
   rm -rf dist/nsis
   echo "Made dist/$name-setup.exe"
   msi="dist/$name.msi"
-  python3 packaging/windows/msi/make_msi.py "$build_dir/packaging/msi" "dist/$name" "$msi" "$version"
-  if [[ -f packaging/windows/sign.sh ]]; then
-    bash packaging/windows/sign.sh "$msi"
-  fi
+  # The package's checks, which msiexec runs, are signed in a copy of the package's folder:
+  # the build tree's own stays as built.
+  msi_dir="$build_dir/packaging/msi-signed"
+  rm -rf "$msi_dir"
+  cp -r "$build_dir/packaging/msi" "$msi_dir"
+  bash packaging/windows/sign.sh "$msi_dir/install_check.dll"
+  python3 packaging/windows/msi/make_msi.py "$msi_dir" "dist/$name" "$msi" "$version"
+  rm -rf "$msi_dir"
+  bash packaging/windows/sign.sh "$msi"
 fi
 if [[ -n "${POWER_PRODUCT_SIGN_PKCS12:-}" ]]; then
-  echo "Signed with $POWER_PRODUCT_SIGN_PKCS12: power-product.exe, and with --installer the installers and Uninstall.exe"
+  echo "Signed with $POWER_PRODUCT_SIGN_PKCS12: power-product.exe and its DLLs and plugins, and with"
+  echo "--installer the installers, Uninstall.exe and the package's checks"
 else
   echo "UNSIGNED: no certificate named (POWER_PRODUCT_SIGN_PKCS12); Windows will warn of an unknown publisher"
 fi

@@ -5,9 +5,14 @@
 # needs there. By default the command is the README's test command, so this tries the program
 # as a new user of Debian 13 would, on a Debian 12 machine.
 #
-#   bash scripts/debian13-root.sh [--source DIR] [--deps GROUP] [--as-root] [-- COMMAND...]
+#   bash scripts/debian13-root.sh [--source DIR] [--deps GROUP] [--as-root] [--mirror URL]
+#                                 [--security-mirror URL] [-- COMMAND...]
 #     --source DIR   the tree to copy in (default: this repository); of a git checkout its
 #                    tracked and untracked files are taken, not what git ignores
+#     --mirror URL   the Debian archive to make the root from and update it from (default:
+#                    the one this machine's apt installs Debian from)
+#     --security-mirror URL
+#                    the security archive (default: the one this machine's apt uses)
 #     --deps GROUP   scripts/install-deps.sh GROUP, as root in the root (default: test;
 #                    "none" skips it)
 #     --as-root      run COMMAND as root in the root (e.g. scripts/build-windows.sh, which
@@ -18,15 +23,14 @@
 # The root is made once with debootstrap and kept in
 # ${POWER_PRODUCT_CACHE:-~/.cache/power-product}/debian13-root; later runs reuse it and only
 # bring it up to date. Each source folder gets a user of its own in the root (named after the
-# folder, with a uid no account of this machine has), whose home keeps the copy and its build
-# trees between runs, so a second run rebuilds only what changed. Everything is mounted in a
-# mount namespace of this run's own and unmounted when it ends, also on failure.
+# folder's whole path: its name and a hash of the path, with a uid no account of this machine
+# has), whose home keeps the copy and its build trees between runs, so a second run rebuilds
+# only what changed, and two checkouts of the same name never share one. Everything is
+# mounted in a mount namespace of this run's own and unmounted when it ends, also on failure.
+# Where this machine's apt names no Debian archive and no --mirror is given, it stops and says
+# so: it never guesses an address.
 #
 # Environment:
-#   DEBIAN13_MIRROR   the archive (default: the Debian archive this machine's apt uses, or
-#                     else http://deb.debian.org/debian)
-#   DEBIAN13_SECURITY_MIRROR   the security archive (default: likewise, or else
-#                     http://deb.debian.org/debian-security)
 #   apt's Acquire::http::Proxy and Acquire::https::Proxy, if this machine sets them, are used
 #   for making the root and given to apt inside it.
 #   JOBS              parallel build jobs inside (default: every core this process may use)
@@ -37,8 +41,19 @@ cd "$(dirname "$0")/.."
 source_dir="$PWD"
 deps="test"
 as_root=no
+mirror=""
+security_mirror=""
+usage="usage: $0 [--source DIR] [--deps GROUP] [--as-root] [--mirror URL] [--security-mirror URL] [-- COMMAND...]"
 while (($# > 0)); do
   case "$1" in
+    --mirror | --security-mirror)
+      [[ $# -ge 2 && "$2" =~ ^https?:// ]] || {
+        echo "$0: $1 takes an http:// or https:// address" >&2
+        exit 2
+      }
+      if [[ "$1" == --mirror ]]; then mirror="${2%/}"; else security_mirror="${2%/}"; fi
+      shift 2
+      ;;
     --source)
       source_dir="$(cd "$2" && pwd)"
       shift 2
@@ -56,7 +71,7 @@ while (($# > 0)); do
       break
       ;;
     *)
-      echo "usage: $0 [--source DIR] [--deps GROUP] [--as-root] [-- COMMAND...]" >&2
+      echo "$usage" >&2
       exit 2
       ;;
   esac
@@ -74,6 +89,8 @@ fi
 if [[ -z "${DEBIAN13_ROOT_NAMESPACE:-}" ]]; then
   options=(--source "$source_dir" --deps "$deps")
   [[ $as_root == yes ]] && options+=(--as-root)
+  [[ -n $mirror ]] && options+=(--mirror "$mirror")
+  [[ -n $security_mirror ]] && options+=(--security-mirror "$security_mirror")
   exec unshare --mount --propagation private env DEBIAN13_ROOT_NAMESPACE=1 \
     bash "$0" "${options[@]}" -- "${command[@]}"
 fi
@@ -87,10 +104,15 @@ host_archive() {
     awk -v label="$1" '$1 == "deb" && $2 == label && $3 ~ /^https?:/ {
         sub(/\/$/, "", $3); print $3; exit }'
 }
-mirror="${DEBIAN13_MIRROR:-$(host_archive Debian)}"
-mirror="${mirror:-http://deb.debian.org/debian}"
-security_mirror="${DEBIAN13_SECURITY_MIRROR:-$(host_archive Debian-Security)}"
-security_mirror="${security_mirror:-http://deb.debian.org/debian-security}"
+mirror="${mirror:-$(host_archive Debian)}"
+security_mirror="${security_mirror:-$(host_archive Debian-Security)}"
+for archive in "Debian:$mirror:--mirror" "Debian-Security:$security_mirror:--security-mirror"; do
+  [[ "$archive" != *::* ]] && continue
+  echo "$0: this machine's apt installs from no archive labelled ${archive%%:*} (apt-get" >&2
+  echo "  indextargets lists none), so the root's archive is not known: name it with" >&2
+  echo "  ${archive##*:} URL, e.g. ${archive##*:} http://deb.debian.org/debian$([[ ${archive%%:*} == Debian ]] || echo -security)" >&2
+  exit 1
+done
 http_proxy_="" https_proxy_=""
 eval "$(apt-config shell http_proxy_ Acquire::http::Proxy https_proxy_ Acquire::https::Proxy)"
 cache="${POWER_PRODUCT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/power-product}"
@@ -202,8 +224,11 @@ fi
 flock -u 8
 
 # A user for this source folder, with a uid no account of this machine or of the root has:
-# its Orca, bus and files meet no one else's.
-user="pp-$(basename "$source_dir" | tr -c 'a-zA-Z0-9\n' - | tr '[:upper:]' '[:lower:]' | cut -c1-28)"
+# its Orca, bus and files meet no one else's. Named after the folder's name, for whoever
+# looks, and a hash of its whole path, so that /a/src and /b/src get two (32 characters at
+# most, as useradd allows).
+path_hash="$(printf '%s' "$source_dir" | sha256sum | cut -c1-8)"
+user="pp-$(basename "$source_dir" | tr -c 'a-zA-Z0-9\n' - | tr '[:upper:]' '[:lower:]' | cut -c1-19)-$path_hash"
 if ! in_root getent passwd "$user" >/dev/null; then
   uid=20000
   while getent passwd "$uid" >/dev/null || in_root getent passwd "$uid" >/dev/null ||

@@ -43,8 +43,13 @@ options=(-pkcs12 "$pkcs12" -h sha256)
 if [[ -n "${POWER_PRODUCT_SIGN_PASSWORD_FILE:-}" ]]; then
   options+=(-readpass "$POWER_PRODUCT_SIGN_PASSWORD_FILE")
 fi
+# An RFC 3161 time stamp: the server's countersignature that the file was signed while the
+# certificate was valid, so that Windows goes on trusting it after the certificate expires.
 if [[ -n "${POWER_PRODUCT_SIGN_TIMESTAMP_URL:-}" ]]; then
   options+=(-ts "$POWER_PRODUCT_SIGN_TIMESTAMP_URL")
+  stamp="time-stamped by $POWER_PRODUCT_SIGN_TIMESTAMP_URL"
+else
+  stamp="NOT time-stamped (no POWER_PRODUCT_SIGN_TIMESTAMP_URL): trusted only while the certificate is valid"
 fi
 
 for file in "$@"; do
@@ -60,5 +65,5 @@ for file in "$@"; do
   # The signed copy keeps the file's own mode.
   chmod --reference="$file" "$signed"
   mv -f "$signed" "$file"
-  echo "SIGNED: $(basename "$file") with $(basename "$pkcs12")"
+  echo "SIGNED: $(basename "$file") with $(basename "$pkcs12"), SHA-256, $stamp"
 done

@@ -3,7 +3,11 @@
 # Deploys the Windows installer in a fresh Wine prefix as a school's administrator's script
 # would, trusting each exit status, and checks that the status is the truth:
 #   - a quoted folder with blanks and Cyrillic, as "/D=FOLDER" and as /D="FOLDER", is where
-#     the program goes; a folder that is not a full path fails with 7 and changes nothing;
+#     the program goes; from a batch file saved as UTF-8 it goes there too where cmd reads the
+#     file as UTF-8 after chcp 65001, and where cmd reads it in another code page its name
+#     arrives garbled and fails with 7; a folder that is not a full path fails with 7, and one
+#     that cannot be made or written (an unreachable share, a path through a file) with 8; a
+#     refusal changes nothing;
 #   - the same version again does nothing (status 0, no file rewritten) unless /REPAIR asks;
 #     an older version over a newer one fails with 6 and changes nothing; over an older one
 #     it installs;
@@ -95,6 +99,36 @@ expect_status 0 "setup.exe /S \"/D=$school\"" install "/D=$school"
 [[ -f "$(unix_path "$school")/power-product.exe" ]] || fail "\"/D=$school\" did not install there"
 [[ "$(entry_value InstallLocation)" == "$school" ]] ||
   fail "after \"/D=$school\" the entry names $(entry_value InstallLocation)"
+# Saved as UTF-8, as every editor saves a batch file today. cmd reads each line in the
+# console's code page: without chcp 65001 the name arrives garbled ("╨г╤З╨╕…"), and the
+# installer refuses it with 7 rather than make that folder. With chcp 65001 first, Windows'
+# cmd reads the rest as UTF-8 and the program goes where the file says; Wine 10's cmd reads a
+# batch file in the OEM code page whatever chcp says, so there the installer refuses it too.
+# Either way never a folder of another name.
+utf8_school='C:\Program Files\Училище\Степени'
+program_files_before="$(cd "$drive_c/Program Files" && find . | LC_ALL=C sort)"
+for chcp in no yes; do
+  {
+    [[ $chcp == yes ]] && printf 'chcp 65001 >nul\r\n'
+    printf 'C:\\setup.exe /S "/D=%s"\r\nexit /b %%errorlevel%%\r\n' "$utf8_school"
+  } >"$drive_c/utf8.bat"
+  wine_call cmd /c 'C:\utf8.bat' >>"$work/wine.log" 2>&1
+  status=$?
+  if [[ $chcp == yes && $status == 0 ]]; then
+    [[ -f "$(unix_path "$utf8_school")/power-product.exe" ]] ||
+      fail "a UTF-8 batch file with chcp 65001 returned 0 without installing into $utf8_school: $(cd "$drive_c/Program Files" && find . -maxdepth 2)"
+    [[ "$(entry_value InstallLocation)" == "$utf8_school" ]] ||
+      fail "after a UTF-8 batch file with chcp 65001 the entry names $(entry_value InstallLocation)"
+    continue
+  fi
+  [[ "$status" == 7 ]] || fail "a UTF-8 batch file (chcp 65001: $chcp) exited with $status, not 7"
+  [[ "$(cd "$drive_c/Program Files" && find . | LC_ALL=C sort)" == "$program_files_before" ]] ||
+    fail "a UTF-8 batch file refused (chcp 65001: $chcp) changed Program Files: $(diff <(echo "$program_files_before") <(cd "$drive_c/Program Files" && find . | LC_ALL=C sort))"
+  [[ "$(entry_value InstallLocation)" == "$school" ]] ||
+    fail "a UTF-8 batch file refused (chcp 65001: $chcp) moved the entry to $(entry_value InstallLocation)"
+done
+rm -f "$drive_c/utf8.bat"
+settle
 # The cmd script's text is in the console's code page: this folder's name stays ASCII.
 other='C:\Program Files\School\Maths'
 expect_status 0 "setup.exe /S /D=\"$other\"" run_as_written "C:\\setup.exe /S /D=\"$other\""
@@ -111,6 +145,17 @@ for bad in '/D=Математика' '"/D=C:\Program Files\School\Maths'; do
   [[ "$(folder_state "$other")" == "$state" ]] || fail "setup.exe /S $bad changed the installation"
   [[ "$(entry_value InstallLocation)" == "$other" ]] || fail "setup.exe /S $bad moved the entry"
 done
+# Not a file in use (4), which would send the administrator looking for a running program.
+printf 'not a folder\r\n' >"$drive_c/afile"
+drive_before="$(cd "$drive_c" && find . ! -path './users/*/Temp/*' | LC_ALL=C sort)"
+for bad in '\\server\share\maths' 'C:\afile\Maths'; do
+  expect_status 8 "setup.exe /S /D=$bad" install "/D=$bad"
+  [[ "$(folder_state "$other")" == "$state" ]] || fail "setup.exe /S /D=$bad changed the installation"
+  [[ "$(entry_value InstallLocation)" == "$other" ]] || fail "setup.exe /S /D=$bad moved the entry"
+  [[ "$(cd "$drive_c" && find . ! -path './users/*/Temp/*' | LC_ALL=C sort)" == "$drive_before" ]] ||
+    fail "setup.exe /S /D=$bad left: $(diff <(echo "$drive_before") <(cd "$drive_c" && find . ! -path './users/*/Temp/*' | LC_ALL=C sort))"
+done
+rm -f "$drive_c/afile"
 
 # --- The same version, a newer one, an older one -------------------------------------------
 age_files "$other"
@@ -235,7 +280,8 @@ expect_status 0 'its uninstall' wine_call 'C:\Existing\Maths\Uninstall.exe' /S
   fail "uninstalling left in C:\\Existing\\Maths: $(ls -A "$drive_c/Existing/Maths")"
 settle
 
-echo "PASS: quoted /D folders in both forms, a bad one refused with 7; the same version left"
+echo "PASS: quoted /D folders in both forms, a garbled one from a UTF-8 batch file and a bad one refused with 7,"
+echo "      one that cannot be written with 8; the same version left"
 echo "      alone unless /REPAIR, a downgrade refused with 6; an installation its uninstaller"
 echo "      could not remove kept, with 5; a held DLL failed install and"
 echo "      uninstall with 4 and changed nothing; the quiet uninstall returned 0 when all was"

@@ -8,6 +8,8 @@
 #   - a silent install (a repair: the same version is otherwise left alone) or uninstall
 #     (the Uninstall entry's QuietUninstallString) while it runs fails with status 4 and
 #     changes none of its files;
+#   - a copy of its folder deeper than 260 characters starts and shows its window (the
+#     manifest declares long paths);
 #   - with platforms\ gone from its folder it says in Bulgarian, in a message box, what is
 #     missing and that reinstalling mends it, and ends with status 1;
 #   - an installer cut short (a download broken off) fails silently with 2, and otherwise
@@ -101,6 +103,26 @@ wait "$program_pid" 2>/dev/null
 program_pid=""
 wineserver -w
 
+# --- From a folder deeper than 260 characters -------------------------------------------------
+deep_windows='C:\Deep'
+for i in 1 2 3 4 5; do
+  deep_windows+="\\school-folder-with-a-long-name-for-the-path-test-$i"
+done
+((${#deep_windows} > 260)) || fail "the deep folder's path is only ${#deep_windows} characters"
+deep="$WINEPREFIX/drive_c/${deep_windows#C:\\}"
+deep="${deep//\\//}"
+mkdir -p "$deep"
+cp -r "$folder/." "$deep/"
+wine "$deep_windows\\power-product.exe" >"$work/deep.log" 2>&1 &
+program_pid=$!
+wait_long main_window_shown ||
+  fail "from $deep_windows (${#deep_windows} characters) no window appeared: $(tail -n 20 "$work/deep.log")"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+program_pid=""
+wineserver -w
+rm -rf "$WINEPREFIX/drive_c/Deep"
+
 # --- A folder without platforms\ ------------------------------------------------------------
 rm -r "$folder/platforms"
 wine "$folder/power-product.exe" >"$work/damaged.log" 2>&1 &
@@ -185,6 +207,7 @@ program_pid=""
 [[ "$status" == 0 ]] || fail "the uninstaller answered yes exited with $status, not 0"
 
 echo "PASS: with QT_PLUGIN_PATH set elsewhere the program loaded only its own folder's DLLs and"
-echo "      plugins; an install over it failed with 4 and changed nothing; without platforms\\"
+echo "      plugins; an install over it failed with 4 and changed nothing; it started from a"
+echo "      folder deeper than 260 characters; without platforms\\"
 echo "      it said so in Bulgarian and exited with 1; a cut-short installer said so in Bulgarian;"
 echo "      the uninstaller, started as the list of programs does, asked first and kept to the answer"

@@ -4,6 +4,7 @@
 # msiexec, silently, as a school's management tool or Group Policy would, in a fresh Wine
 # prefix, and checks what each command returns and what the machine then holds:
 #   - the package's icon for the list of installed programs has every size from 16 to 256 px;
+#   - its summary gives Bulgarian (1026) as the package's language, as ProductLanguage does;
 #   - its Start-menu shortcut is a plain one to the program's file, not an advertised one;
 #   - msiexec /i PACKAGE /qn installs (status 0) for the whole machine into Program Files:
 #     the folder's files, one Start-menu shortcut in the machine's Start menu naming the
@@ -15,9 +16,17 @@
 #     by its condition whose message says in Bulgarian that a newer version is installed;
 #   - msiexec /x PACKAGE /qn returns 0 when everything is gone, and the registry and drive C:
 #     are then as before the first install;
+#   - its components' GUIDs are the same in a package of the same version made again and in
+#     the package one version on: Windows Installer keys repair, patching and reference
+#     counting on them;
+#   - INSTALLDIR="Maths", not a full path, is refused with a non-zero status and changes
+#     nothing (Windows Installer would take it as C:\windows\Maths), and so is a Cyrillic
+#     folder from a batch file saved as UTF-8 that cmd read in its own code page, garbled;
 #   - INSTALLDIR="C:\Program Files\Училище\Математика" from a batch file installs there,
-#     an upgrade stays there, and msiexec /x PRODUCT-CODE removes it (all but the empty
-#     folder above it that the install made).
+#     the same version again with another INSTALLDIR is refused and changes nothing, an
+#     upgrade stays there, and msiexec /x PRODUCT-CODE removes it (all but the empty folder
+#     above it that the install made);
+#   - an upgrade with another INSTALLDIR moves the installation there.
 #
 #   msi_test.sh PACKAGE.msi          (KEEP_WORK=1 keeps the prefix and the logs)
 # Exits 77 (skipped) when Wine, wixl, msitools, icoutils, python3 or iconv is missing.
@@ -110,6 +119,12 @@ for size in 16 24 32 48 64 128 256; do
   grep -q -- "--width=$size --height=$size " <<<"$icons" || fail "the package's icon has no $size px picture: $icons"
 done
 
+# --- The package's language: Bulgarian, as its texts ------------------------------------------
+template="$(msiinfo suminfo "$package" | tr -d '\r' | sed -n 's/^Template: *//p')"
+[[ "$template" == 'x64;1026' ]] || fail "the package's summary gives the platform and language '$template'"
+[[ "$(property "$package" ProductLanguage)" == 1026 ]] ||
+  fail "the package's ProductLanguage is $(property "$package" ProductLanguage)"
+
 # --- The shortcut: a plain one to the program's file ----------------------------------------
 # An advertised one (its target a feature) starts the program through Windows Installer, which
 # may then stop to repair the installation. Wine makes both kinds alike, so the package's own
@@ -145,6 +160,19 @@ python3 "$here/../../packaging/windows/msi/make_msi.py" "$msi_dir" "$program_fol
 [[ "$(property "$newer" ProductCode)" != "$product_code" ]] ||
   fail "the package of version $newer_version has the product code of $version"
 
+# --- The components' GUIDs, the same in every build ------------------------------------------
+again="$work/power-product-$version-win64-again.msi"
+python3 "$here/../../packaging/windows/msi/make_msi.py" "$msi_dir" "$program_folder" "$again" \
+  "$version" >"$work/make_msi.log" 2>&1 || fail "make_msi.py failed: $(cat "$work/make_msi.log")"
+components() { msiinfo export "$1" Component | tr -d '\r' | awk -F'\t' 'NR > 3 { print $1, $2 }' | LC_ALL=C sort; }
+[[ -n "$(components "$package")" ]] || fail "the package lists no components"
+diff="$(diff <(components "$package") <(components "$again"))" ||
+  fail "the package of $version made again has other component GUIDs: $diff"
+diff="$(diff <(components "$package") <(components "$newer"))" ||
+  fail "the package of $newer_version has other component GUIDs than $version's: $diff"
+[[ "$(property "$again" ProductCode)" == "$product_code" ]] ||
+  fail "the package of $version made again has another product code"
+
 # The packages are copied onto drive C:, and the prefix's drive Z:, which is this machine's
 # root, is taken away: a package's folder gone wrong must not land in the real /.
 mkdir -p "$drive_c/packages"
@@ -159,6 +187,31 @@ cd "$drive_c" || fail "no drive C: in the prefix"
 timeout 60 wineserver -w || fail "Wine did not finish before the install"
 registry_before="$(registry)"
 files_before="$(files)"
+
+# --- A folder that is not a full path --------------------------------------------------------
+msiexec /i "$older_windows" /qn INSTALLDIR=Maths /l 'C:\relative.log'
+status=$?
+[[ "$status" != 0 ]] || fail "INSTALLDIR=Maths installed with status 0"
+# The package's check says why, naming the folder (in the log's code page, the system's).
+grep -a -A 3 'Action start .*CheckInstallFolder' "$drive_c/relative.log" | LC_ALL=C grep -aq ' .Maths. ' ||
+  fail "the log of INSTALLDIR=Maths does not say why it failed: $(tr -d '\r' <"$drive_c/relative.log")"
+rm -f "$drive_c/relative.log"
+[[ "$(files)" == "$files_before" ]] ||
+  fail "INSTALLDIR=Maths changed drive C: $(diff <(echo "$files_before") <(files))"
+diff="$(diff <(echo "$registry_before") <(registry))" || fail "INSTALLDIR=Maths changed the registry: $diff"
+
+# --- A batch file saved as UTF-8, read by cmd in the console's code page ----------------------
+# The folder's name arrives garbled ("╨г╤З╨╕…"), and the package refuses it rather than make it.
+printf 'msiexec /i %s /qn INSTALLDIR="%s"\r\nexit /b %%errorlevel%%\r\n' "$older_windows" \
+  'C:\Program Files\Училище\Математика' >"$drive_c/utf8.bat"
+wine_run cmd /c 'C:\utf8.bat' >"$work/msiexec.log" 2>&1
+status=$?
+timeout 60 wineserver -w || fail "Wine did not finish after utf8.bat"
+rm -f "$drive_c/utf8.bat"
+[[ "$status" != 0 ]] || fail "a garbled INSTALLDIR from a UTF-8 batch file installed with status 0"
+[[ "$(files)" == "$files_before" ]] ||
+  fail "a garbled INSTALLDIR changed drive C: $(diff <(echo "$files_before") <(files))"
+diff="$(diff <(echo "$registry_before") <(registry))" || fail "a garbled INSTALLDIR changed the registry: $diff"
 
 # --- Installed ------------------------------------------------------------------------------
 msiexec /i "$older_windows" /qn
@@ -282,6 +335,13 @@ actual="$( (cd "$own_unix" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_A
 [[ "$actual" == "$expected" ]] || fail "$own_folder holds: $actual"
 key="$product_code"
 check_value InstallLocation "$(reg_text "$own_folder\\")"
+# This version cannot be moved by installing it again.
+files_here="$(files)"
+msiexec /i "$older_windows" /qn 'INSTALLDIR=C:\Elsewhere'
+status=$?
+[[ "$status" != 0 ]] || fail "the same version with another INSTALLDIR returned 0"
+[[ "$(files)" == "$files_here" ]] || fail "the same version with another INSTALLDIR changed drive C:"
+check_value InstallLocation "$(reg_text "$own_folder\\")"
 # An upgrade keeps the folder.
 msiexec /i "$newer_windows" /qn
 status=$?
@@ -306,8 +366,34 @@ if [[ -e "$drive_c/$parent" ]]; then
 fi
 registry_diff="$(diff <(echo "$registry_before") <(registry))" ||
   fail "the registry after uninstalling from $own_folder differs: $registry_diff"
+rm -rf "${drive_c:?}/$parent"
+
+# --- An upgrade into another folder ------------------------------------------------------------
+msiexec /i "$older_windows" /qn
+status=$?
+[[ "$status" == 0 ]] || fail "msiexec /i exited with $status: $(cat "$work/msiexec.log")"
+moved='C:\Moved'
+msiexec /i "$newer_windows" /qn "INSTALLDIR=$moved"
+status=$?
+[[ "$status" == 0 ]] || fail "the upgrade into $moved exited with $status: $(cat "$work/msiexec.log")"
+[[ ! -e "$folder" ]] || fail "the upgrade into $moved left: $(cd "$folder" && find .)"
+actual="$( (cd "$drive_c/Moved" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f))"
+[[ "$actual" == "$expected" ]] || fail "after the upgrade into $moved it holds: $actual"
+[[ "$(entry_keys)" == "$newer_code" ]] || fail "after the upgrade into $moved the entries are: $(entry_keys)"
+key="$newer_code"
+check_value InstallLocation "$(reg_text "$moved\\")"
+msiexec /x "$newer_code" /qn
+status=$?
+[[ "$status" == 0 ]] || fail "msiexec /x after the move exited with $status"
+[[ ! -e "$drive_c/Moved" ]] || fail "msiexec /x after the move left: $(cd "$drive_c/Moved" && find .)"
+timeout 60 wineserver -w || fail "Wine did not finish after msiexec /x"
+files_diff="$(diff <(echo "$files_before") <(files))" ||
+  fail "drive C: after the moved installation was removed differs: $files_diff"
 
 echo "PASS: msiexec installed the package for the machine with its shortcut and entry, a second"
 echo "      install changed nothing, $newer_version replaced $version, $version was refused over it"
-echo "      (status $downgrade_status), msiexec /x returned after removing everything, and an"
-echo "      install into $own_folder was upgraded there and removed by its product code"
+echo "      (status $downgrade_status), msiexec /x returned after removing everything, the"
+echo "      components' GUIDs stayed from build to build and version to version, a relative"
+echo "      INSTALLDIR was refused, an install into $own_folder stayed there (not moved by"
+echo "      the same version) when upgraded and was removed by its product code, and an upgrade"
+echo "      with another INSTALLDIR moved the installation there"

@@ -12,10 +12,11 @@ endif()
 if(TARGET icons)
   add_test(NAME windows_resources_test
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows_resources_test.sh
-            ${POWER_PRODUCT_RC_FILE})
+            ${POWER_PRODUCT_RC_FILE} ${PROJECT_VERSION})
   add_test(NAME exe_resources_test
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/exe_resources_test.sh
-            $<TARGET_FILE:power-product> ${POWER_PRODUCT_ICON_DIR}/power-product.ico)
+            $<TARGET_FILE:power-product> ${POWER_PRODUCT_ICON_DIR}/power-product.ico
+            ${PROJECT_VERSION})
   set_tests_properties(windows_resources_test exe_resources_test PROPERTIES
     LABELS packaging SKIP_RETURN_CODE 77)
 endif()

@@ -4,8 +4,9 @@
 
     make_msi.py MSI_DIR FOLDER OUTPUT.msi VERSION
 
-MSI_DIR is the build tree's packaging/msi: the package's description (power-product.wxs)
-and texts.ini (the Bulgarian texts, the upgrade code, the icon's path from MSI_DIR). FOLDER
+MSI_DIR is the build tree's packaging/msi: the package's description (power-product.wxs),
+its checks (install_check.dll) and texts.ini (the Bulgarian texts, the upgrade code, the
+icon's path from MSI_DIR). FOLDER
 is dist/power-product-VERSION-win64. VERSION is normally the project's; a test gives a later
 one to make a package to upgrade to.
 """
@@ -99,6 +100,7 @@ def main():
         # wixl takes no absolute paths for the files, only paths below where it runs.
         os.symlink(os.path.abspath(folder), os.path.join(work, "program"))
         shutil.copy(os.path.join(msi_dir, texts["icon"]), os.path.join(work, "power-product.ico"))
+        shutil.copy(os.path.join(msi_dir, texts["checks"]), os.path.join(work, "install_check.dll"))
         shutil.copy(os.path.join(msi_dir, "power-product.wxs"), work)
         with open(os.path.join(work, "files.wxs"), "w", encoding="utf-8") as file:
             file.write(files_fragment(os.path.abspath(folder), upgrade_code,
@@ -133,9 +135,18 @@ def main():
             f"`Description` = {sql_text(name)} WHERE `Shortcut` = 'StartMenuShortcut'",
             f"UPDATE `LaunchCondition` SET `Description` = {sql_text(texts['downgrade'])} "
             "WHERE `Condition` = 'NOT WIX_DOWNGRADE_DETECTED'",
+            "UPDATE `LaunchCondition` SET `Description` = "
+            f"{sql_text(texts['installed_by_setup_exe'])} "
+            "WHERE `Description` = 'installed-by-setup-exe'",
         ]
         for query in queries:
             subprocess.run(["msibuild", output, "-q", query], check=True)
+        # wixl writes the package's language into its summary as 1033 whatever Languages says;
+        # Windows Installer takes it for the language of the package's texts, which are
+        # Bulgarian (1026), as ProductLanguage says. The same call sets the summary's subject and
+        # author, the name and publisher Explorer shows for the file.
+        subprocess.run(["msibuild", output, "-s", name, texts["publisher"], "x64;1026"],
+                       check=True)
     print(f"Made {output} (version {version}, product code {{{product_code}}})")
 
 
