@@ -14,9 +14,9 @@ import unittest
 
 from gi.repository import GLib
 
-from desktop_session import (CAPTION_END, WINDOW, Atspi, Events, Failure, Program, Session,
-                             a11y_status, application, describe, descendants, main, pump,
-                             states, text_of, wait_for, window_layout)
+from desktop_session import (CAPTION_END, WINDOW, Atspi, BusNamedOnDisplay, Events, Failure,
+                             Program, Session, a11y_status, application, bus_is_running, describe,
+                             descendants, main, pump, states, text_of, wait_for, window_layout)
 
 ROLES = {"window": Atspi.Role.FRAME, "label": Atspi.Role.LABEL, "list": Atspi.Role.LIST,
          "text": Atspi.Role.TEXT, "button": Atspi.Role.PUSH_BUTTON}
@@ -61,16 +61,6 @@ def find(frame, name, role):
 
 def focused_objects(app):
     return [accessible for accessible in descendants(app) if "focused" in states(accessible)]
-
-
-def bus_is_running():
-    from gi.repository import Gio
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                          "org.freedesktop.DBus", "NameHasOwner",
-                          GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
-                          0, 10000, None)
-    return reply.unpack()[0]
 
 
 class SwitchQuestions:
@@ -202,14 +192,24 @@ class JoiningLate(unittest.TestCase):
         self.assertFoundQtsParts(program)
 
     def test_accessibility_switched_on_after_the_program(self):
-        a11y_status(False)
-        program = self.start_program("switched-later")
-        # What the program's watch makes of switches before the one that brings a screen reader.
-        self.assertFoundQtsParts(program)
-        a11y_status(True)
-        wait_for(lambda: application(program.pid), 20,
-                 "the program to join once accessibility was switched on after it started")
-        self.assertFoundQtsParts(program)
+        # The bus runs already, as a desktop session starts it at login: named on the display
+        # too where the session started its launcher with the display (GNOME's), or only on the
+        # session bus.
+        for named_on_display in (False, True):
+            with self.subTest(named_on_display=named_on_display):
+                a11y_status(False)
+                if named_on_display:
+                    named = BusNamedOnDisplay()
+                    self.addCleanup(named.close)
+                program = self.start_program("switched-later-%s" % named_on_display)
+                # What the program's watch makes of switches before the one that brings a screen
+                # reader.
+                self.assertFoundQtsParts(program)
+                a11y_status(True)
+                wait_for(lambda: application(program.pid), 20,
+                         "the program to join once accessibility was switched on after it started")
+                self.assertFoundQtsParts(program)
+                program.close()
 
     def test_the_switch_off_costs_no_waiting(self):
         """With the bus running and accessibility off, as on most desktops, the program asks

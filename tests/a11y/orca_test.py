@@ -23,8 +23,8 @@ import time
 import tty
 import unittest
 
-from desktop_session import (Failure, Program, Session, application, bus_is_running, main, pump,
-                             wait_for)
+from desktop_session import (BusNamedOnDisplay, Failure, Program, Session, a11y_status,
+                             application, bus_is_running, main, pump, wait_for)
 
 # Speech stays on, so that messages are logged too, but no synthesiser can be found.
 CUSTOMIZATIONS = """
@@ -361,6 +361,17 @@ class OrcaTest(unittest.TestCase):
         # A screen reader switched on at a desktop where the program is already open, and where no
         # one has needed the accessibility bus yet.
         self.assertFalse(bus_is_running(), "the accessibility bus was running already")
+        program = Program(Session.program_path)
+        self.addCleanup(program.close)
+        self.start_orca()
+        self.bring_to_front(program)
+
+    def test_a_screen_reader_started_later_on_a_desktop_whose_bus_runs_hears_the_window(self):
+        # As on GNOME: the session starts the accessibility bus at login and names it on the
+        # display, accessibility is off, and the screen reader switches it on as it starts.
+        named = BusNamedOnDisplay()
+        self.addCleanup(named.close)
+        a11y_status(False)
         program = Program(Session.program_path)
         self.addCleanup(program.close)
         self.start_orca()

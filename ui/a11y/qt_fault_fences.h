@@ -24,6 +24,20 @@
 // Shown by atspi_test.py, JoiningLate.test_accessibility_switched_on_after_the_program, and
 // orca_test.py, test_a_screen_reader_started_later_hears_the_window.
 #define POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
+// Qt 6.4 joins an accessibility bus named on the X display's root window (AT_SPI_BUS, which the
+// session's bus launcher writes there when the session starts it with the display, as GNOME's
+// does at login) while its bridge is being made, before the bridge listens: the bridge never
+// hears of it and stays off, whatever the switch says, and Qt's watch of the switch holds
+// accessibility for on from then on and tells the bridge nothing more. Measured on 6.4.2 (the
+// program never joins there when the switch is off as it starts; with the switch on Qt's own
+// later answer brings it on). Qt 6.8.2's bridge asks once more as soon as it listens
+// (QSpiAccessibleBridge's constructor, 6.8.2's source read), and joins at once (measured); the
+// Qt change was not found, and 6.5 to 6.8.1 were not measured. The fence is the late screen
+// reader's, whose watch this is part of.
+// Shown by atspi_test.py, JoiningLate.test_accessibility_switched_on_after_the_program (the bus
+// named on the display), and orca_test.py,
+// test_a_screen_reader_started_later_on_a_desktop_whose_bus_runs_hears_the_window.
+#define POWER_PRODUCT_QT_BRIDGE_MISSES_BUS_NAMED_ON_DISPLAY (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 // Qt 6.4 answers window-relative extents with the right corner but a size grown by the
 // window's position on the screen. Right in Qt 6.8.2 (measured); 6.5 to 6.7 were not measured.
 // Qt 6.4.2's getRelativeRect() moves the rectangle's left and top edges to the window's corner
