@@ -69,6 +69,26 @@ QStringList BoxTexts(MainForm& form) {
 
 QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
+// A key held down, as a desktop's key repeat sends it (X's is 660 ms, then 25 a second): one
+// fresh press, then a repeated release and press for each repeat, then the release; each to the
+// focused control of that moment, with the program's events run between them.
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats) {
+  const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+  const auto send = [&](QEvent::Type type, bool repeated) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QKeyEvent event(type, key, modifiers, text, repeated);
+    QApplication::sendEvent(focus, &event);
+    QCoreApplication::processEvents();
+  };
+  send(QEvent::KeyPress, false);
+  for (int repeat = 0; repeat < repeats; ++repeat) {
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+  }
+  send(QEvent::KeyRelease, false);
+}
+
 // Presses a button through its accessible action, as voice control or switch access does.
 void PressThroughAccessibility(QWidget* button) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
@@ -104,6 +124,8 @@ class MainFormTest : public QObject {
   void enterAndEscapePressNothing();
   void keysPressFocusedButton_data();
   void keysPressFocusedButton();
+  void heldKeyPressesOnce_data();
+  void heldKeyPressesOnce();
   void geometry_data();
   void geometry();
   void textAlignment_data();
@@ -564,6 +586,66 @@ void MainFormTest::keysPressFocusedButton() {
   QVERIFY(!form.Command1(1)->isDefault());
   QCOMPARE(presses[0], 1);
   QCOMPARE(presses[1], 1);
+}
+
+// A held key presses the focused button once, as its fresh press does (Space as it is let go):
+// a repeat clicks nothing again, and where the click overflowed neither answers the report
+// (only a fresh press does) nor reaches a button behind it. Held on the report's button, it
+// dismisses the report once, and its repeats press nothing in the window after it.
+void MainFormTest::heldKeyPressesOnce_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("exponent");
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{"Return", Qt::Key_Return, {}},
+              {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+              {"Space", Qt::Key_Space, {}}};
+  for (const auto& held : keys) {
+    QTest::addRow("%s, a result", held.name) << int(held.key) << held.modifiers << "3";
+    QTest::addRow("%s, an overflow", held.name) << int(held.key) << held.modifiers << "32767";
+  }
+}
+
+void MainFormTest::heldKeyPressesOnce() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(QString, exponent);
+  constexpr int kRepeats = 10;
+  MainForm& form = *form_;
+  int presses[2] = {0, 0};
+  for (int index = 0; index < 2; ++index) {
+    connect(form.Command1(index), &QPushButton::clicked, this,
+            [&presses, index] { ++presses[index]; });
+  }
+  ClickBase(form.List1(0).widget(), QStringLiteral("8"));
+  TypeInto(LineEdit(form, 0), exponent);
+  form.Command1(0)->setFocus();
+  const bool overflows = exponent == QLatin1String("32767");
+  // The report is answered here, by held keys; the watcher only marks it as expected.
+  ReportWatcher report([](QMessageBox*) {});
+
+  HoldKey(Qt::Key(key), modifiers, kRepeats);
+  QCOMPARE(presses[0], 1);
+  QCOMPARE(presses[1], 0);
+  if (!overflows) {
+    QCOMPARE(BoxTexts(form), QStringList({"3", "1", "2", "10"}));
+    return;
+  }
+  QMessageBox* shown = ReportWatcher::VisibleReport();
+  QVERIFY2(shown, "the report did not stay up while the key was held");
+  QTRY_COMPARE(QApplication::activeWindow(), shown);
+  QTRY_COMPARE(report.seen, 1);
+  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "", ""}));
+
+  HoldKey(Qt::Key(key), modifiers, kRepeats);
+  QVERIFY2(!ReportWatcher::VisibleReport(), "the report stayed up after its button was pressed");
+  QCOMPARE(presses[0], 1);
+  QCOMPARE(presses[1], 0);
+  QVERIFY(report.Wait());
+  QCOMPARE(report.seen, 1);
 }
 
 // Every control where the layout puts it, at 15 twips a pixel.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -27,6 +28,11 @@ namespace {
 // the report as well and lets the window close. Nor does it run an event loop of its own:
 // the click that raised the error returns at once, and the report is dismissed later, from
 // the program's one loop.
+bool IsRepeatedKey(const QEvent* event) {
+  return (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+         static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+}
+
 class Report : public QMessageBox {
  public:
   explicit Report(QWidget* window)
@@ -56,10 +62,13 @@ class Report : public QMessageBox {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;
     QWidget* window = parentWidget();
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window) {
-      return false;
-    }
+    QWidget* target = static_cast<QWidget*>(watched)->window();
+    // Only a fresh press answers the report: a Return held on "Изчисли" that opened it goes on
+    // repeating into it, and would close it before the pupil saw it.
+    if (target == this) return IsRepeatedKey(event);
+    if (target != window) return false;
     switch (event->type()) {
       case QEvent::Close:
         if (watched == window) reject();
