@@ -151,6 +151,11 @@ class ProgramTest(unittest.TestCase):
     def box(self, name):
         return find(self.frame, name, Atspi.Role.TEXT)
 
+    def chosen_bases(self, name):
+        """The names of the list's chosen items."""
+        listbox = self.control(name, Atspi.Role.LIST)
+        return [child.get_name() for child in children(listbox) if "selected" in states(child)]
+
     def assertOnlyFocused(self, role, name):
         focused = focused_objects(self.app)
         self.assertTrue(len(focused) == 1 and is_(focused[0], role, name),
@@ -412,13 +417,23 @@ class Focus(KeyboardTest):
         self.assertOnlyFocused(Atspi.Role.PUSH_BUTTON, COMPUTE)
 
     def test_the_clearing_is_announced_after_clear(self):
+        # Other bases than 2 first, 4 and 8, which clearing puts back on 2.
+        for tabs, downs, base in ((1, 1, "4"), (2, 2, "8")):
+            for _ in range(tabs):
+                self.keyboard.press("Tab")
+            for _ in range(downs):
+                moved = self.keyboard.press("Down")
+            self.assertTrue(is_(moved, Atspi.Role.LIST_ITEM, base),
+                            "the arrow key moved the focus to %s" % describe(moved))
         self.keyboard.tab_to(Atspi.Role.PUSH_BUTTON, CLEAR)
         announcement = self.press_and_hear(CLEAR)
         self.assertEqual(announcement, "Въведените данни и резултатите са изтрити")
         wait_for(lambda: text_of(self.box("Степенен показател 1")) == "", 10,
                  "the entries to be cleared")
-        # Clearing puts the first list back on "2" without taking the focus from the button.
-        # Any focus event it sent came before the announcement, which is sent last.
+        self.assertEqual([self.chosen_bases(name) for name in ("Основа 1", "Основа 2")],
+                         [["2"], ["2"]], "the bases after clearing")
+        # Clearing puts both lists back on "2" without taking the focus from the button. Any
+        # focus event it sent came before the announcement, which is sent last.
         self.assertEqual(self.keyboard.moved(), [], "clearing moved the focus")
         self.assertOnlyFocused(Atspi.Role.PUSH_BUTTON, CLEAR)
 
@@ -488,10 +503,6 @@ class Report(KeyboardTest):
         self.program.key("Return")
         wait_for(lambda: self.report() is None, 10, "the report to close")
 
-    def chosen(self, name):
-        listbox = self.control(name, Atspi.Role.LIST)
-        return [child.get_name() for child in children(listbox) if "selected" in states(child)]
-
     def test_the_overflow_report_is_in_bulgarian(self):
         shown = self.overflow()
         buttons = [a.get_name() for a in descendants(shown)
@@ -536,7 +547,7 @@ class Report(KeyboardTest):
         self.assertEqual(window, {"Степенен показател 1": "99999", "Степенен показател 2": "1",
                                   "Основа на резултата": "", "Степенен показател на резултата": ""},
                          "the boxes behind the report")
-        self.assertEqual((self.chosen("Основа 1"), self.chosen("Основа 2")), (["2"], ["2"]),
+        self.assertEqual((self.chosen_bases("Основа 1"), self.chosen_bases("Основа 2")), (["2"], ["2"]),
                          "the bases behind the report")
         self.assertEqual(len(self.reports()), 1, "the report windows")
         self.dismiss()
