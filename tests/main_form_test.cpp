@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -87,6 +88,21 @@ void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats) {
     send(QEvent::KeyPress, true);
   }
   send(QEvent::KeyRelease, false);
+}
+
+// Text dragged from another program and dropped in the middle of a box, as the window system
+// tells the box of it: the drag entering, moving, dropping. Qt delivers the drop only to a
+// control that took the drag as it entered.
+void DropText(QWidget* box, const QString& text) {
+  QMimeData dragged;
+  dragged.setText(text);
+  const QPoint middle = box->rect().center();
+  QDragEnterEvent enter(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &enter);
+  QDragMoveEvent move(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &move);
+  QDropEvent drop(middle, Qt::CopyAction, &dragged, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &drop);
 }
 
 // Presses a button through its accessible action, as voice control or switch access does.
@@ -363,6 +379,8 @@ void MainFormTest::reportHoldsTheWindowBack_data() {
   QTest::newRow("Return on Изчисли") << "return 0" << unchanged;
   QTest::newRow("a click on Изчисти") << "click 1" << unchanged;
   QTest::newRow("a click on a base") << "click base" << unchanged;
+  QTest::newRow("a digit dropped onto an exponent box") << "drop 5" << unchanged;
+  QTest::newRow("an input method's commit into an exponent box") << "commit 5" << unchanged;
 }
 
 void MainFormTest::reportHoldsTheWindowBack() {
@@ -389,7 +407,7 @@ void MainFormTest::reportHoldsTheWindowBack() {
         QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; });
     if (behind.startsWith(QLatin1String("set 3"))) form.Text2(0).SetText(QStringLiteral("3"));
     if (behind.startsWith(QLatin1String("type")) || behind.startsWith(QLatin1String("space")) ||
-        behind.startsWith(QLatin1String("return"))) {
+        behind.startsWith(QLatin1String("return")) || behind.startsWith(QLatin1String("commit"))) {
       form.activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(&form));
     }
@@ -400,8 +418,19 @@ void MainFormTest::reportHoldsTheWindowBack() {
     if (behind == QLatin1String("return 0")) QTest::keyClick(form.Command1(0), Qt::Key_Return);
     if (behind == QLatin1String("click 1")) QTest::mouseClick(form.Command1(1), Qt::LeftButton);
     if (behind == QLatin1String("click base")) ClickBase(form.List1(0).widget(), "32");
-    // An accessible press clicks a tenth of a second later.
-    QTest::qWait(300);
+    if (behind == QLatin1String("drop 5")) DropText(LineEdit(form, 0), QStringLiteral("5"));
+    if (behind == QLatin1String("commit 5")) {
+      // Where the window stays active, the input method commits to its focused box.
+      QTRY_COMPARE(QGuiApplication::focusWindow(), form.windowHandle());
+      LineEdit(form, 0)->setFocus();
+      QCOMPARE(QGuiApplication::focusObject(), LineEdit(form, 0));
+      QInputMethodEvent commit;
+      commit.setCommitString(QStringLiteral("5"));
+      QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    }
+    // An accessible press holds the button down and clicks as it lets it go, a tenth of a
+    // second later.
+    for (int index = 0; index < 2; ++index) QTRY_VERIFY(!form.Command1(index)->isDown());
     boxes_behind = BoxTexts(form);
     list_index_behind = form.List1(0).ListIndex();
     report_stayed = shown->isVisible();
