@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "event_loop_barrier.h"
 #include "report_watcher.h"
 #include "shown_form.h"
 #include "ui/form/main_form.h"
@@ -578,7 +579,7 @@ void AccessibilityTest::requestsBehindTheReportAreRefused() {
   QTRY_COMPARE(report.seen, 1);
   QVERIFY(ReportWatcher::VisibleReport());
   const bool granted = ask();
-  QTest::qWait(50);
+  QVERIFY(EventLoopRanPastPostedEvents());
   QCOMPARE(form.List1(1).ListIndex(), 0);
   QCOMPARE(form.Text2(1).Text(), QStringLiteral("1"));
   if (request == QLatin1String("selection")) QVERIFY(!granted);
