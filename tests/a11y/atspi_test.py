@@ -163,10 +163,18 @@ class ProgramTest(unittest.TestCase):
                         % ([describe(f) for f in focused], role.value_nick, name))
 
     def press_button(self, name):
-        """Presses a button through its action, as a switch or voice control does."""
+        """Presses a button through its action, as a switch or voice control does, and returns
+        once the press has run its course."""
         button = self.control(name, Atspi.Role.PUSH_BUTTON)
         Atspi.Action.do_action(button, 0)
-        pump(0.2)
+        self.wait_for_release(button)
+
+    @staticmethod
+    def wait_for_release(button):
+        """A press through the action holds the button down and clicks as it lets it go, a
+        tenth of a second later."""
+        wait_for(lambda: "pressed" not in states(button), 10,
+                 "%s to be let go" % describe(button))
 
 
 class JoiningLate(unittest.TestCase):
@@ -181,8 +189,12 @@ class JoiningLate(unittest.TestCase):
         self.addCleanup(program.close)
         return program
 
-    def assertFoundQtsParts(self, program):
-        pump(0.5)
+    def assertFoundQtsParts(self, program, on_the_bus=True):
+        """No warning of the program's own so far. On the bus, checked once the program has
+        answered a question asked now, which it does only after what it had queued before, its
+        look-ups of Qt's parts among them; off it, after whatever wait came before."""
+        if on_the_bus:
+            wait_for(lambda: application(program.pid), 20, "the program on the bus").get_name()
         warnings = [line for line in program.errors().splitlines()
                     if line.startswith(PROGRAM_CATEGORY)]
         self.assertEqual(warnings, [], "the program's warnings")
@@ -207,12 +219,11 @@ class JoiningLate(unittest.TestCase):
                     named = BusNamedOnDisplay()
                     self.addCleanup(named.close)
                 program = self.start_program("switched-later-%s" % named_on_display)
-                # What the program's watch makes of switches before the one that brings a screen
-                # reader.
-                self.assertFoundQtsParts(program)
                 a11y_status(True)
                 wait_for(lambda: application(program.pid), 20,
                          "the program to join once accessibility was switched on after it started")
+                # What the program's watch made of the switches, the one off before it started
+                # among them.
                 self.assertFoundQtsParts(program)
                 program.close()
 
@@ -225,10 +236,12 @@ class JoiningLate(unittest.TestCase):
         questions = SwitchQuestions()
         self.addCleanup(questions.close)
         program = self.start_program("switched-off")
+        # Off the bus the program answers nothing that would show it has looked: the start-up's
+        # questions are given the time a start takes.
         pump(2)
         self.assertLessEqual(questions.asked_by(program.pid), 2,
                              "questions about the switch that waited for their answer")
-        self.assertFoundQtsParts(program)
+        self.assertFoundQtsParts(program, on_the_bus=False)
 
 
 class Tree(ProgramTest):
@@ -458,7 +471,7 @@ class Choosing(ProgramTest):
         # Neither clearing nor deselecting leaves the list without a base.
         self.assertFalse(Atspi.Selection.clear_selection(first), "clearing was accepted")
         self.assertFalse(Atspi.Selection.deselect_child(first, 2), "deselecting was accepted")
-        pump(0.2)
+        # Asked after the refusals, the list answers once what they may have queued has run.
         self.assertEqual(self.chosen(first), "8")
 
         sixteen = second.get_child_at_index(3)
@@ -533,14 +546,15 @@ class Report(KeyboardTest):
         self.overflow()
         first = self.control("Основа 1", Atspi.Role.LIST)
         second = self.control("Основа 2", Atspi.Role.LIST)
-        Atspi.Action.do_action(self.control(CLEAR, Atspi.Role.PUSH_BUTTON), 0)
+        buttons = [self.control(name, Atspi.Role.PUSH_BUTTON) for name in (CLEAR, COMPUTE)]
+        Atspi.Action.do_action(buttons[0], 0)
         self.assertFalse(Atspi.Selection.select_child(first, 2), "choosing 8 was accepted")
         Atspi.Action.do_action(second.get_child_at_index(3), 0)
         Atspi.EditableText.set_text_contents(self.box("Степенен показател 2"), "3")
         # With a second exponent of 3 let through, this would give 2^99... or a second report.
-        Atspi.Action.do_action(self.control(COMPUTE, Atspi.Role.PUSH_BUTTON), 0)
-        # A pressed button clicks a tenth of a second after the request.
-        pump(0.5)
+        Atspi.Action.do_action(buttons[1], 0)
+        for button in buttons:
+            self.wait_for_release(button)
         window = {name: text_of(self.box(name)) for name in (
             "Степенен показател 1", "Степенен показател 2", "Основа на резултата",
             "Степенен показател на резултата")}
