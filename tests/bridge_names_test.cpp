@@ -176,6 +176,7 @@ void BridgeNamesTest::busHandlerNotFound_data() {
 }
 
 void BridgeNamesTest::busHandlerNotFound() {
+#if POWER_PRODUCT_CORRECTS_BUS
   QFETCH(Bus, bus);
   QFETCH(QString, warning);
 
@@ -218,6 +219,9 @@ void BridgeNamesTest::busHandlerNotFound() {
   connection.unregisterObject(kObjects, QDBusConnection::UnregisterTree);
   connection = QDBusConnection(QString{});
   QDBusConnection::disconnectFromPeer(kConnection);
+#else
+  QSKIP("from Qt 6.8 on Qt answers the bus alone; the program looks for no handler of Qt's");
+#endif
 }
 
 QTEST_MAIN(BridgeNamesTest)

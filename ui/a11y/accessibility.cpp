@@ -7,10 +7,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <optional>
 #include <utility>
 
 #include "accessible_list.h"
+#include "accessible_message_box_button.h"
 #include "accessible_text_box.h"
 #include "accessible_window.h"
 #include "qt_faults.h"
@@ -35,6 +37,9 @@ QAccessibleInterface* ProgramInterface(const QString& class_name, QObject* objec
   }
   if (class_name == QLatin1String("QListWidget")) {
     return new AccessibleList(static_cast<QListWidget*>(widget));
+  }
+  if (class_name == QLatin1String("QPushButton") && IsMessageBoxButton(widget)) {
+    return new AccessibleMessageBoxButton(static_cast<QPushButton*>(widget));
   }
   // A plain widget as a top-level window would be a "filler"; dialogs have their own class.
   if (class_name == QLatin1String("QWidget") && widget->isWindow()) {

@@ -119,8 +119,10 @@
 //   test_each_box_is_heard_once_and_no_selection_news;
 // - a dialog's default button gives its accelerator, "Enter", bare as the key of its focus
 //   action, where a screen reader expects a mnemonic first, and Orca 48 says its last letter,
-//   "r" (the bus correction in qt_faults.cpp); shown by atspi_test.py, the report's button,
-//   and orca_test.py, where-am-I on the report;
+//   "r" (accessible_message_box_button, whose accelerator text is empty, from which the bridge
+//   takes nothing); shown by atspi_test.py,
+//   Report.test_the_reports_button_gives_no_key_name_for_a_mnemonic, and orca_test.py,
+//   where-am-I on the message box;
 // - in a web browser, Qt's accessibility starts only once a hidden English "Enable Screen
 //   Reader" button is pressed, and then the boxes have no names or values and the lists no
 //   chosen item (page_view lays the accessible tree out in the page as hidden HTML, with a

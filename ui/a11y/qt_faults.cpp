@@ -5,11 +5,6 @@
 
 #include "accessible_list.h"
 
-// The program takes the bus requests for its objects before Qt's handler does on every Qt
-// measured: a default button's focus action is given a key that is not its own on Qt 6.8.2
-// too (AnswerFocusKey below).
-#define POWER_PRODUCT_CORRECTS_BUS 1
-
 #if POWER_PRODUCT_ATSPI
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -27,7 +22,6 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QPointer>
-#include <QPushButton>
 #include <QRect>
 #include <QTimer>
 #include <QVariantMap>
@@ -270,28 +264,6 @@ bool AnswerAttributes(QAccessibleInterface* interface, const QDBusMessage& messa
 #endif
 
 #if POWER_PRODUCT_CORRECTS_BUS
-// Qt's bridge answers the key of an action that has none with the object's accelerator, and a
-// dialog's default button has "Enter" for one; its focus action is then offered with Enter,
-// bare, where AT-SPI puts a mnemonic first. Enter presses the button; it does not focus it, so
-// the focus action is answered with no key. The actions are counted as the bridge counts
-// them: the object's own, then the focus action where the object takes the focus.
-bool AnswerFocusKey(QAccessibleInterface* interface, const QDBusMessage& message,
-                    const QDBusConnection& connection) {
-  if (message.interface() != QLatin1String("org.a11y.atspi.Action") ||
-      message.member() != QLatin1String("GetKeyBinding") || message.arguments().size() != 1) {
-    return false;
-  }
-  const auto* button = qobject_cast<const QPushButton*>(interface->object());
-  if (!button || !button->isDefault()) return false;
-  QStringList actions;
-  if (QAccessibleActionInterface* own = interface->actionInterface()) actions = own->actionNames();
-  const QString focus = QAccessibleActionInterface::setFocusAction();
-  if (interface->state().focusable && !actions.contains(focus)) actions.append(focus);
-  if (actions.value(message.arguments()[0].toInt()) != focus) return false;
-  connection.send(message.createReply(QString()));
-  return true;
-}
-
 // The handler of the program's objects on the bus: answers what Qt's own handler gets wrong
 // and passes every other request on to it.
 class BusCorrection : public QDBusVirtualObject {
@@ -304,10 +276,6 @@ class BusCorrection : public QDBusVirtualObject {
   }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (QAccessibleInterface* interface = InterfaceAt(message.path());
-        interface && interface->isValid() && AnswerFocusKey(interface, message, connection)) {
-      return true;
-    }
 #if POWER_PRODUCT_QT_LACKS_SELECTION
     if (auto* list = dynamic_cast<AccessibleList*>(InterfaceAt(message.path()));
         list && list->isValid() && AnswerSelection(list, message, connection)) {
