@@ -252,9 +252,9 @@ bool AnswerAttributes(QAccessibleInterface* interface, const QDBusMessage& messa
   }
   QMap<QString, QString> attributes;
   if (const auto* list = dynamic_cast<const AccessibleList*>(interface)) {
-    attributes = list->SetAttributes();
+    attributes = list->PlaceAttributes();
   } else if (const auto* item = dynamic_cast<const AccessibleListItem*>(interface)) {
-    attributes = item->SetAttributes();
+    attributes = item->PlaceAttributes();
   } else {
     return false;
   }
