@@ -107,14 +107,15 @@ bool SelectionIsNews(QWidget* box, QAccessibleEvent* event) {
   return !(replaced_by_edit && none_left);
 }
 
-// Typing over a box's selection reaches the screen reader as the selected text removed and then the
-// typed text inserted where it was. Orca 43 compares a removal with the selection it noted
-// when the box took the focus, and on a match says "selection deleted", whatever the key; told
-// of the insertion first, it notes the selection gone and hears the removal as no news (unless
-// it echoes each typed character, which it does not by default). So a removal waits for the
-// next event: an insertion where it began goes ahead of it, and the removal follows at the
-// offset just past the inserted text. Either way the text a screen reader rebuilds from the two is
-// the box's.
+// Typing over a text box's selection reaches the screen reader as the selected text removed and
+// then the typed text inserted where it was. Orca 43 compares a removal with the selection it
+// noted when the text box took the focus, and on a match says "selection deleted", whatever the
+// key; told of the insertion first, it notes the selection gone and hears the removal as no news
+// (unless it echoes each typed character, which it does not by default). So a removal waits for
+// the next event: an insertion where it began goes ahead of it, and the removal follows at the
+// offset just past the inserted text. Either way the text a screen reader rebuilds from the two
+// is the text box's. A screen reader's fault, not Qt's (qt_fault_fences.h): it is answered
+// whatever the Qt.
 struct HeldRemoval {
   QPointer<QObject> box;
   int position = 0;

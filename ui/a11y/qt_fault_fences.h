@@ -137,3 +137,11 @@
 //   for the focused control as their active descendant); shown by web_test.py,
 //   ScreenReader.test_the_focus_is_on_the_named_control_the_pupil_is_on and
 //   test_every_control_by_its_name.
+//
+// A screen reader's fault, not Qt's, which the program answers whatever the Qt, so without a
+// version guard:
+// - Orca 43 says "selection deleted" as typing replaces a text box's selected value: it takes
+//   the removal of the selected text, which Qt sends before the insertion of what was typed,
+//   for a deletion of the selection (the held removal in accessibility.cpp, which sends the
+//   insertion first); shown by orca_test.py, test_each_box_is_heard_once_and_no_selection_news
+//   and test_typing_over_a_selected_value_speaks_only_the_digits, under Orca 43.
