@@ -53,7 +53,7 @@ void CorrectEvent(QAccessibleEvent* event);
 
 // The object of the last focus event passed on to the screen reader.
 QPointer<QObject> focus_told;
-// The box whose text changed last, until its selection is next reported.
+// The text box whose text changed last, until its selection is next reported.
 QPointer<QObject> edited;
 
 // Hands an event to Qt's bridge. Qt passes an event to its platform bridge only while no
@@ -91,12 +91,12 @@ bool IsTextBox(const QWidget* widget) {
   return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
-// A box's selection is news to a screen reader only while the box is the focus the screen reader
-// was told of: Qt selects a box's text as the focus arrives, before it says the focus moved, and
-// clears it as the focus leaves, after the next control has the keyboard; a screen reader would
-// speak both ("selected", "text unselected") around the controls' names.
-// Nor is a selection that vanished because typing replaced the selected text: the text's
-// change has told the screen reader all of it, and a screen reader would add "text unselected".
+// A text box's selection is news to a screen reader only while the text box is the focus the
+// screen reader was told of: Qt selects a text box's text as the focus arrives, before it says the
+// focus moved, and clears it as the focus leaves, after the next control has the keyboard; a screen
+// reader would speak both ("selected", "text unselected") around the controls' names. Nor is a
+// selection that vanished because typing replaced the selected text: the text's change has told the
+// screen reader all of it, and a screen reader would add "text unselected".
 bool SelectionIsNews(QWidget* box, QAccessibleEvent* event) {
   const bool replaced_by_edit = edited == box;
   edited = nullptr;
@@ -144,8 +144,8 @@ void CorrectEvent(QAccessibleEvent* event) {
   // A control hidden with its window is not reported hidden: the window's own hiding tells a
   // reader all of it. A screen reader that keeps each control's last state (Orca's AT-SPI cache)
   // would otherwise take the control for still hidden when the window is shown again and the
-  // screen reader reads it before the control's news that it is showing (the overflow report, shown
-  // again by a Return that Orca 48 handles only once the report is up).
+  // screen reader reads it before the control's news that it is showing (the overflow message
+  // box, shown again by a Return that Orca 48 handles only once the message box is up).
   if (widget && event->type() == QAccessible::ObjectHide && !widget->isWindow() &&
       !widget->window()->isVisible()) {
     return;
@@ -191,8 +191,8 @@ void CorrectEvent(QAccessibleEvent* event) {
         if (!SelectionIsNews(widget, event)) return;
         break;
       case QAccessible::TextCaretMoved:
-        // A box puts its caret back at the start once it has lost the focus; a screen reader told
-        // of it would take the lost selection for news ("text unselected").
+        // A text box puts its caret back at the start once it has lost the focus; a screen reader
+        // told of it would take the lost selection for news ("text unselected").
         if (!widget->hasFocus()) return;
         break;
       default:

@@ -26,8 +26,8 @@ void InstallAccessibility();
 void Announce(const QString& text);
 
 // Has the program's interfaces refuse a client's requests to change a control (a base chosen,
-// a box's text changed) while held(window) says the control's window holds back the pupil's
-// input: what voice control or switch access asks must not get past a report that the mouse
+// a text box's text changed) while held(window) says the control's window holds back the pupil's
+// input: what voice control or switch access asks must not get past a message box that the mouse
 // and the keyboard cannot get past.
 void HoldRequestsWhile(bool (*held)(const QWidget* window));
 

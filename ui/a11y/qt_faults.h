@@ -6,7 +6,7 @@
 class QAccessibleEvent;
 
 // What the program does on the accessibility bus only because Qt's bridge falls short there;
-// the faults, their fences and their tests are in qt_fault_fences.h.
+// the faults, their version guards and their tests are in qt_fault_fences.h.
 
 namespace ui {
 
