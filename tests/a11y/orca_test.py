@@ -94,6 +94,11 @@ def orca_release():
     return 0
 
 
+# What Orca 48 logs as it begins an event, with the number of events still queued, and as it
+# finishes one.
+QUEUE_SIZE = re.compile(r"START PRIORITY-\d+ OBJECT EVENT .*\(queue size: (\d+)\)")
+HANDLED = re.compile(r"\^ FINISHED PRIORITY-\d+ OBJECT EVENT")
+
 # What Orca logs as it enters its event loop, once it has registered its listeners (Orca 43,
 # Orca 48).
 LISTENING = re.compile(r"ORCA: Starting (ATSPI registry|Atspi main event loop)")
@@ -215,6 +220,27 @@ class Orca:
                              % re.escape(event_type), re.IGNORECASE)
         self.wait_for_lines(handled.search, count, timeout,
                             "Orca to handle %d events %s" % (count, event_type))
+
+    def wait_to_have_taken_in_typing(self, insertions, timeout=20):
+        """Waits until Orca has handled the typing's insertions and everything queued with them,
+        as a pupil who hears the digits out before moving on. Orca 48 handles a change of focus
+        ahead of text news that came before it: a move of the caret the typing sent, left in its
+        queue behind a key that moved the focus, is handled once the pupil is back in the box,
+        and Orca then takes the box for the focus already and does not say its name."""
+        self.wait_to_have_handled("object:text-changed:insert", insertions, timeout)
+
+        def queue_empty():
+            self._check_running()
+            with self._lock:
+                lines = self._lines[self._from:]
+            starts = [index for index, line in enumerate(lines) if QUEUE_SIZE.search(line)]
+            # Orca 43 handles each event as it comes, and logs no queue.
+            if not starts:
+                return True
+            last = starts[-1]
+            return (QUEUE_SIZE.search(lines[last]).group(1) == "0"
+                    and any(HANDLED.search(line) for line in lines[last + 1:]))
+        wait_for(queue_empty, timeout, "Orca to have handled the typing's news")
 
     def wait_to_have_handled_key(self, key, timeout=20):
         """Waits until Orca has handled the key's press and release since the mark."""
@@ -436,8 +462,7 @@ class OrcaTest(unittest.TestCase):
                 self.orca.wait_to_take_up("object:text-selection-changed")
             self.orca.mark()
             self.type_at_pupils_pace(program, value)
-            # Orca has taken the typing in once it has handled as many insertions.
-            self.orca.wait_to_have_handled("object:text-changed:insert", len(value))
+            self.orca.wait_to_have_taken_in_typing(len(value))
             program.key("Tab")
             self.assertHeardFirst("Основа 2")
             # The pupil hears the list out, its chosen base last, before going back: Orca 43
@@ -454,7 +479,11 @@ class OrcaTest(unittest.TestCase):
         self.tab_through(program, "Tab", "Основа 1")
         for value in ("2", "18"):
             self.tab_through(program, "Tab", "Степенен показател 1")
-            program.key("ctrl+a", *value)
+            # Over the whole value, heard out before the pupil moves on.
+            self.orca.mark()
+            program.key("ctrl+a")
+            self.type_at_pupils_pace(program, value)
+            self.orca.wait_to_have_taken_in_typing(len(value))
             self.tab_through(program, "shift+Tab", "Основа 1")
             self.tab_through(program, "Tab", "Степенен показател 1")
             self.orca.wait_to_say_value("Степенен показател 1", value)
