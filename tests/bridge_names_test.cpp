@@ -37,6 +37,7 @@ void Record(QtMsgType type, const QMessageLogContext& context, const QString& te
   if (test_log) test_log(type, context, text);
 }
 
+#if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER || POWER_PRODUCT_CORRECTS_BUS
 // What the program warned of in its own category, and any message of that category that is not
 // a warning, marked so.
 QStringList ProgramWarnings() {
@@ -47,6 +48,7 @@ QStringList ProgramWarnings() {
   }
   return warnings;
 }
+#endif
 
 // What stands for Qt's handler of the program's objects on the bus.
 class BridgeHandler : public QDBusVirtualObject {
