@@ -751,16 +751,17 @@ void DesktopTest::focusIsVisible() {
                        .arg(changed)
                        .arg(outline);
     QVERIFY2(changed >= outline, qPrintable(what));
-    // The frame's top and bottom edges are as deep as its two pixels, down the middle: the
-    // longest changed run in the third nearest each end (a style's own focus ring may lie
-    // outside it, apart).
+    // The frame's top and bottom edges are as deep as its two pixels across the middle third:
+    // the longest changed run down any of its columns in the third nearest each end (a style's
+    // own focus ring may lie outside it, apart; a glyph under the frame may break one column's).
     const auto deepest_run = [&](int from, int to) {
-      const int x = focused.width() / 2;
       int deepest = 0;
-      int run = 0;
-      for (int y = from; y < to; ++y) {
-        run = Contrast(focused.pixel(x, y), unfocused.pixel(x, y)) >= 3 ? run + 1 : 0;
-        deepest = std::max(deepest, run);
+      for (int x = focused.width() / 3; x < 2 * focused.width() / 3; ++x) {
+        int run = 0;
+        for (int y = from; y < to; ++y) {
+          run = Contrast(focused.pixel(x, y), unfocused.pixel(x, y)) >= 3 ? run + 1 : 0;
+          deepest = std::max(deepest, run);
+        }
       }
       return deepest;
     };
