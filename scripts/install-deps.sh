@@ -30,7 +30,7 @@ run_packages=(
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool xclip x11-utils libx11-dev libxdamage-dev
+  xvfb xdotool xclip x11-utils x11-xserver-utils libx11-dev libxdamage-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 file man-db
   locales
   # fc-match finds the one-family desktop tests' font folders.

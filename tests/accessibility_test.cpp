@@ -5,6 +5,7 @@
 
 #include "ui/a11y/accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "event_loop_barrier.h"
 #include "report_watcher.h"
 #include "shown_form.h"
 #include "ui/form/main_form.h"
@@ -131,6 +133,7 @@ class AccessibilityTest : public QObject {
   void overflowIsNotAnnounced();
   void requestsBehindTheReportAreRefused_data();
   void requestsBehindTheReportAreRefused();
+  void messageBoxButtonHasNoKeyButPresses();
 
  private:
   std::unique_ptr<MainForm> form_;
@@ -578,7 +581,7 @@ void AccessibilityTest::requestsBehindTheReportAreRefused() {
   QTRY_COMPARE(report.seen, 1);
   QVERIFY(ReportWatcher::VisibleReport());
   const bool granted = ask();
-  QTest::qWait(50);
+  QVERIFY(EventLoopRanPastPostedEvents());
   QCOMPARE(form.List1(1).ListIndex(), 0);
   QCOMPARE(form.Text2(1).Text(), QStringLiteral("1"));
   if (request == QLatin1String("selection")) QVERIFY(!granted);
@@ -587,6 +590,41 @@ void AccessibilityTest::requestsBehindTheReportAreRefused() {
   QVERIFY(report.Wait());
   QVERIFY(ask());
   QTRY_VERIFY(form.List1(1).ListIndex() == 3 || form.Text2(1).Text() == QLatin1String("4"));
+}
+
+// The message box's one button, as a screen reader finds it: a default push button named by its
+// text, with no accelerator text (Qt's own gives "Enter", which its bridge offers as the key
+// of the button's focus action) and no key for any action, and pressed through its action it
+// dismisses the message box.
+void AccessibilityTest::messageBoxButtonHasNoKeyButPresses() {
+  MainForm& form = *form_;
+  form.Text2(0).SetText(QStringLiteral("32767"));
+  ReportWatcher report([](QMessageBox*) {});
+  QTest::mouseClick(form.Command1(0), Qt::LeftButton);
+  QTRY_COMPARE(report.seen, 1);
+  QMessageBox* shown = ReportWatcher::VisibleReport();
+  QVERIFY(shown);
+  QAbstractButton* ok = shown->button(QMessageBox::Ok);
+  QVERIFY(ok);
+  QAccessibleInterface* button = Accessible(ok);
+  QVERIFY(button && button->isValid());
+  QCOMPARE(button->role(), QAccessible::Button);
+  // Its text as the toolkit's translation gives it ("Добре" in the program), without the
+  // mnemonic's mark.
+  QVERIFY(!ok->text().isEmpty());
+  QCOMPARE(button->text(QAccessible::Name), QString(ok->text()).remove(QLatin1Char('&')));
+  QVERIFY(button->state().focusable && button->state().defaultButton);
+  QCOMPARE(button->text(QAccessible::Accelerator), QString());
+  QAccessibleActionInterface* actions = button->actionInterface();
+  QVERIFY(actions);
+  const QStringList names = actions->actionNames();
+  QVERIFY2(names.contains(QAccessibleActionInterface::pressAction()), qPrintable(names.join(',')));
+  for (const QString& name : names) {
+    QCOMPARE(actions->keyBindingsForAction(name).join(QString()), QString());
+  }
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  QVERIFY(report.Wait());
+  QCOMPARE(report.seen, 1);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "bridge_names_stand_in.h"
 #include "qt_faults.h"
 
 namespace {
@@ -36,6 +37,7 @@ void Record(QtMsgType type, const QMessageLogContext& context, const QString& te
   if (test_log) test_log(type, context, text);
 }
 
+#if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER || POWER_PRODUCT_CORRECTS_BUS
 // What the program warned of in its own category, and any message of that category that is not
 // a warning, marked so.
 QStringList ProgramWarnings() {
@@ -46,6 +48,7 @@ QStringList ProgramWarnings() {
   }
   return warnings;
 }
+#endif
 
 // What stands for Qt's handler of the program's objects on the bus.
 class BridgeHandler : public QDBusVirtualObject {
@@ -55,17 +58,23 @@ class BridgeHandler : public QDBusVirtualObject {
 };
 
 // Objects of the application that the watch of a late screen reader looks at: one with the slot
-// of Qt 6.4's watch under another class name, one with the class name and without the slot.
+// and the signal of Qt 6.4's watch under another class name, one with the class name and the
+// signal and without the slot; the one without the signal is made in a file of its own
+// (bridge_names_stand_in.cpp), as it has the same class name.
 class SwitchWatch : public QObject {
   Q_OBJECT
  public slots:
   void serviceRegistered() {}
+ signals:
+  void enabledChanged(bool enabled);
 };
 class DBusConnection : public QObject {
   Q_OBJECT
+ signals:
+  void enabledChanged(bool enabled);
 };
 
-enum class StandIn { None, SlotElsewhere, ClassWithoutSlot };
+enum class StandIn { None, SlotElsewhere, ClassWithoutSlot, ClassWithoutSignal };
 enum class Bus { None, Empty, PlainObject, HandlerWithSubPathTaken, Handler };
 
 #if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER
@@ -116,12 +125,13 @@ void BridgeNamesTest::lateScreenReaderWatchNotFound_data() {
   const QString not_found =
       QStringLiteral(
           "Qt %1 has no watch of the accessibility switch by the names of Qt 6.4 "
-          "(DBusConnection::serviceRegistered()): a screen reader started after the program will "
-          "not hear it")
+          "(DBusConnection::serviceRegistered(), enabledChanged(bool)): a screen reader started "
+          "after the program will not hear it")
           .arg(QString::fromLatin1(qVersion()));
   QTest::newRow("no object by Qt 6.4's names") << StandIn::None << true << not_found;
   QTest::newRow("the slot in another class") << StandIn::SlotElsewhere << true << not_found;
   QTest::newRow("the class without the slot") << StandIn::ClassWithoutSlot << true << not_found;
+  QTest::newRow("the class without the signal") << StandIn::ClassWithoutSignal << true << not_found;
   QTest::newRow("no bridge to look for") << StandIn::None << false << none;
 }
 
@@ -135,6 +145,7 @@ void BridgeNamesTest::lateScreenReaderWatchNotFound() {
   std::unique_ptr<QObject> object;
   if (stand_in == StandIn::SlotElsewhere) object = std::make_unique<SwitchWatch>();
   if (stand_in == StandIn::ClassWithoutSlot) object = std::make_unique<DBusConnection>();
+  if (stand_in == StandIn::ClassWithoutSignal) object = MakeSwitchWatchWithoutSignal();
   // Qt's watch is recognised as it takes a child.
   if (object) {
     const QObject child(object.get());
@@ -167,6 +178,7 @@ void BridgeNamesTest::busHandlerNotFound_data() {
 }
 
 void BridgeNamesTest::busHandlerNotFound() {
+#if POWER_PRODUCT_CORRECTS_BUS
   QFETCH(Bus, bus);
   QFETCH(QString, warning);
 
@@ -209,6 +221,9 @@ void BridgeNamesTest::busHandlerNotFound() {
   connection.unregisterObject(kObjects, QDBusConnection::UnregisterTree);
   connection = QDBusConnection(QString{});
   QDBusConnection::disconnectFromPeer(kConnection);
+#else
+  QSKIP("from Qt 6.8 on Qt answers the bus alone; the program looks for no handler of Qt's");
+#endif
 }
 
 QTEST_MAIN(BridgeNamesTest)

@@ -3,6 +3,7 @@
 // densities (set by the test's environment), the pupil's habits with lists and pastes, and
 // closing the window while its report is up.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -109,6 +110,18 @@ QImage Picture(QWidget* widget, qreal* scale) {
   const QPixmap pixmap = widget->grab();
   *scale = pixmap.devicePixelRatio();
   return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The program's sign of keyboard focus on every control: a band two pixels wide.
+constexpr int kFocusFrameWidth = 2;
+
+// What the window system shows of a widget's window: the window as its last repaints left it.
+// A widget's grab() has it draw itself afresh, and so shows nothing of a part it left undrawn.
+QImage OnScreen(QWidget* window) {
+  return window->screen()
+      ->grabWindow(window->winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 QRect ToDevice(const QRect& logical, qreal scale) {
@@ -295,6 +308,8 @@ class DesktopTest : public QObject {
   void negativeValuesAreDrawnWhole();
   void focusIsVisible_data();
   void focusIsVisible();
+  void focusFrameFollowsTheKeyboard_data();
+  void focusFrameFollowsTheKeyboard();
   void headingIsDrawnWhole();
   void desktopAsStartedIsReadable();
 
@@ -531,6 +546,13 @@ void DesktopTest::basesAreDrawnWhole() {
                  qPrintable(what));
         QVERIFY2(ink.extent.right() < image.width() - 1, qPrintable(what));
         QVERIFY2(ink.extent.left() > cell.left(), qPrintable(what));
+        // Nor would the focus frame, along the rows' ends, cover any of it.
+        const int band = static_cast<int>(std::ceil(kFocusFrameWidth * scale));
+        QVERIFY2(ink.extent.left() >= band && ink.extent.right() < image.width() - band,
+                 qPrintable(what + QStringLiteral(", under the focus frame's %1 pixels at the "
+                                                  "ends of %2")
+                                       .arg(band)
+                                       .arg(image.width())));
         QVERIFY2(ink.extent.top() > cell.top() && ink.extent.bottom() < cell.bottom(),
                  qPrintable(what));
       }
@@ -584,6 +606,29 @@ void DesktopTest::chosenBaseStandsOut() {
     QVERIFY2(compared > 0, qPrintable(what));
     what += QStringLiteral("; ") + Describe(chosen);
     QVERIFY2(chosen.contrast() >= 4.5, qPrintable(what));
+    if (focused) {
+      // Where the focus frame crosses the chosen row, at both ends of each of its lines, it
+      // stands out from the row by 3:1 too.
+      const QRect across = ToDevice(list->visualItemRect(list->item(2)), scale)
+                               .intersected(QRect(QPoint(), image.size()))
+                               .adjusted(0, edge, 0, -edge);
+      const int band = static_cast<int>(std::ceil(kFocusFrameWidth * scale));
+      const auto stands_out = [&](int y, int from, int to) {
+        for (int x = from; x < to; ++x) {
+          if (Contrast(image.pixel(x, y), chosen.background) >= 3) return true;
+        }
+        return false;
+      };
+      int unseen = 0;
+      for (int y = across.top(); y <= across.bottom(); ++y) {
+        if (!stands_out(y, 0, band)) ++unseen;
+        if (!stands_out(y, image.width() - band, image.width())) ++unseen;
+      }
+      what += QStringLiteral("; the focus frame unseen at %1 of the chosen row's %2 line ends")
+                  .arg(unseen)
+                  .arg(2 * across.height());
+      QVERIFY2(unseen == 0, qPrintable(what));
+    }
     qInfo("%s", qPrintable(what));
   }
 }
@@ -701,13 +746,108 @@ void DesktopTest::focusIsVisible() {
       }
     }
     const int outline = 2 * (focused.width() + focused.height()) - 4;
-    const QString what = QStringLiteral("%1: %2 pixels changed by 3:1 or more; an outline has %3")
-                             .arg(QString::fromLatin1(control.name))
-                             .arg(changed)
-                             .arg(outline);
+    QString what = QStringLiteral("%1: %2 pixels changed by 3:1 or more; an outline has %3")
+                       .arg(QString::fromLatin1(control.name))
+                       .arg(changed)
+                       .arg(outline);
     QVERIFY2(changed >= outline, qPrintable(what));
+    // The frame's top and bottom edges are as deep as its two pixels across the middle third:
+    // the longest changed run down any of its columns in the third nearest each end (a style's
+    // own focus ring may lie outside it, apart; a glyph under the frame may break one column's).
+    const auto deepest_run = [&](int from, int to) {
+      int deepest = 0;
+      for (int x = focused.width() / 3; x < 2 * focused.width() / 3; ++x) {
+        int run = 0;
+        for (int y = from; y < to; ++y) {
+          run = Contrast(focused.pixel(x, y), unfocused.pixel(x, y)) >= 3 ? run + 1 : 0;
+          deepest = std::max(deepest, run);
+        }
+      }
+      return deepest;
+    };
+    const int third = focused.height() / 3;
+    const int top_depth = deepest_run(0, third);
+    const int bottom_depth = deepest_run(focused.height() - third, focused.height());
+    const int depth = static_cast<int>(std::floor(kFocusFrameWidth * scale));
+    what += QStringLiteral("; its edges %1 and %2 pixels deep, of %3")
+                .arg(top_depth)
+                .arg(bottom_depth)
+                .arg(depth);
+    QVERIFY2(top_depth >= depth && bottom_depth >= depth, qPrintable(what));
     qInfo("%s", qPrintable(what));
   }
+}
+
+void DesktopTest::focusFrameFollowsTheKeyboard_data() { DesktopsTable(); }
+
+// As the pupil tabs round the window and back, and scrolls a list with the keyboard, the window
+// shows what it draws afresh: no focus frame is left behind, cut apart by a scroll, or missing
+// where a control repainted only a part of itself.
+void DesktopTest::focusFrameFollowsTheKeyboard() {
+  if (!OpenDesktopsRow()) return;
+  MainForm& form = *form_;
+  // Asked for a scaled window, Qt 6.4's offscreen platform gives only its top left part, as
+  // many device pixels as the window has logical ones; what it shows is the same at any scale.
+  if (form.devicePixelRatioF() != 1 && QGuiApplication::platformName() == "offscreen") {
+    QSKIP("the offscreen platform shows only a part of a scaled window");
+  }
+  // A blinking cursor would make two pictures of one moment differ; a steady one is drawn.
+  const int flash_time = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(0);
+  const auto restore_flash_time =
+      qScopeGuard([flash_time] { QApplication::setCursorFlashTime(flash_time); });
+  // The controls the focus left and went to, as shown and as drawn afresh, where the program
+  // draws its focus frame itself: a list's and a multi-line box's scrolled area, which they
+  // repaint on their own as the focus comes and goes and as they scroll, and a button. A
+  // one-line box repaints whole, as Qt's line edit does; the Adwaita styles fade its frame as
+  // the focus comes and goes and at times leave it on the screen in a passing colour (seen with
+  // no picture taken meanwhile), which this would take for the program's.
+  const auto own_drawing = [](const QWidget* control) {
+    if (const auto* scrolled = qobject_cast<const QAbstractScrollArea*>(control)) {
+      return scrolled->viewport()->geometry();
+    }
+    return qobject_cast<const QLineEdit*>(control) ? QRect() : control->rect();
+  };
+  const auto shown_as_drawn = [&](const QList<QWidget*>& controls) {
+    qreal scale = 1;
+    const QImage drawn = Picture(&form, &scale);
+    const QImage shown = OnScreen(&form);
+    if (shown.size() != drawn.size()) return false;
+    for (const QWidget* control : controls) {
+      const QRect place =
+          ToDevice(own_drawing(control).translated(control->mapTo(&form, QPoint())), scale);
+      if (!place.isEmpty() && shown.copy(place) != drawn.copy(place)) return false;
+    }
+    return true;
+  };
+
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int times;
+  };
+  // From the assignment: into the first list, to its end and back, five rows down; on through
+  // every control round to the assignment; back by Shift+Tab to the second list, to its end and
+  // five rows up; back to the assignment.
+  const Step steps[] = {
+      {Qt::Key_Tab, {}, 1},  {Qt::Key_End, {}, 1}, {Qt::Key_Home, {}, 1},
+      {Qt::Key_Down, {}, 5}, {Qt::Key_Tab, {}, 8}, {Qt::Key_Tab, Qt::ShiftModifier, 6},
+      {Qt::Key_End, {}, 1},  {Qt::Key_Up, {}, 5},  {Qt::Key_Tab, Qt::ShiftModifier, 3}};
+  QVERIFY2(QTest::qWaitFor([&] { return shown_as_drawn({QApplication::focusWidget()}); }),
+           "as the window opened");
+  for (const Step& step : steps) {
+    for (int time = 0; time < step.times; ++time) {
+      QWidget* from = QApplication::focusWidget();
+      QVERIFY(from);
+      QTest::keyClick(from, step.key, step.modifiers);
+      QWidget* to = QApplication::focusWidget();
+      const QString what = QStringLiteral("%1 from %2 to %3")
+                               .arg(QKeySequence(step.key | step.modifiers).toString(),
+                                    from->objectName(), to->objectName());
+      QVERIFY2(QTest::qWaitFor([&] { return shown_as_drawn({from, to}); }), qPrintable(what));
+    }
+  }
+  QCOMPARE(QApplication::focusWidget(), form.Text1(0).widget());
 }
 
 // The heading, in its designed width, not cut at either end whatever the face.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -69,6 +70,41 @@ QStringList BoxTexts(MainForm& form) {
 
 QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
+// A key held down, as a desktop's key repeat sends it (X's is 660 ms, then 25 a second): one
+// fresh press, then a repeated release and press for each repeat, then the release; each to the
+// focused control of that moment, with the program's events run between them.
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats) {
+  const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+  const auto send = [&](QEvent::Type type, bool repeated) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QKeyEvent event(type, key, modifiers, text, repeated);
+    QApplication::sendEvent(focus, &event);
+    QCoreApplication::processEvents();
+  };
+  send(QEvent::KeyPress, false);
+  for (int repeat = 0; repeat < repeats; ++repeat) {
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+  }
+  send(QEvent::KeyRelease, false);
+}
+
+// Text dragged from another program and dropped in the middle of a box, as the window system
+// tells the box of it: the drag entering, moving, dropping. Qt delivers the drop only to a
+// control that took the drag as it entered.
+void DropText(QWidget* box, const QString& text) {
+  QMimeData dragged;
+  dragged.setText(text);
+  const QPoint middle = box->rect().center();
+  QDragEnterEvent enter(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &enter);
+  QDragMoveEvent move(middle, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &move);
+  QDropEvent drop(middle, Qt::CopyAction, &dragged, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &drop);
+}
+
 // Presses a button through its accessible action, as voice control or switch access does.
 void PressThroughAccessibility(QWidget* button) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
@@ -104,6 +140,8 @@ class MainFormTest : public QObject {
   void enterAndEscapePressNothing();
   void keysPressFocusedButton_data();
   void keysPressFocusedButton();
+  void heldKeyPressesOnce_data();
+  void heldKeyPressesOnce();
   void geometry_data();
   void geometry();
   void textAlignment_data();
@@ -341,6 +379,8 @@ void MainFormTest::reportHoldsTheWindowBack_data() {
   QTest::newRow("Return on Изчисли") << "return 0" << unchanged;
   QTest::newRow("a click on Изчисти") << "click 1" << unchanged;
   QTest::newRow("a click on a base") << "click base" << unchanged;
+  QTest::newRow("a digit dropped onto an exponent box") << "drop 5" << unchanged;
+  QTest::newRow("an input method's commit into an exponent box") << "commit 5" << unchanged;
 }
 
 void MainFormTest::reportHoldsTheWindowBack() {
@@ -367,7 +407,7 @@ void MainFormTest::reportHoldsTheWindowBack() {
         QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; });
     if (behind.startsWith(QLatin1String("set 3"))) form.Text2(0).SetText(QStringLiteral("3"));
     if (behind.startsWith(QLatin1String("type")) || behind.startsWith(QLatin1String("space")) ||
-        behind.startsWith(QLatin1String("return"))) {
+        behind.startsWith(QLatin1String("return")) || behind.startsWith(QLatin1String("commit"))) {
       form.activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(&form));
     }
@@ -378,8 +418,19 @@ void MainFormTest::reportHoldsTheWindowBack() {
     if (behind == QLatin1String("return 0")) QTest::keyClick(form.Command1(0), Qt::Key_Return);
     if (behind == QLatin1String("click 1")) QTest::mouseClick(form.Command1(1), Qt::LeftButton);
     if (behind == QLatin1String("click base")) ClickBase(form.List1(0).widget(), "32");
-    // An accessible press clicks a tenth of a second later.
-    QTest::qWait(300);
+    if (behind == QLatin1String("drop 5")) DropText(LineEdit(form, 0), QStringLiteral("5"));
+    if (behind == QLatin1String("commit 5")) {
+      // Where the window stays active, the input method commits to its focused box.
+      QTRY_COMPARE(QGuiApplication::focusWindow(), form.windowHandle());
+      LineEdit(form, 0)->setFocus();
+      QCOMPARE(QGuiApplication::focusObject(), LineEdit(form, 0));
+      QInputMethodEvent commit;
+      commit.setCommitString(QStringLiteral("5"));
+      QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    }
+    // An accessible press holds the button down and clicks as it lets it go, a tenth of a
+    // second later.
+    for (int index = 0; index < 2; ++index) QTRY_VERIFY(!form.Command1(index)->isDown());
     boxes_behind = BoxTexts(form);
     list_index_behind = form.List1(0).ListIndex();
     report_stayed = shown->isVisible();
@@ -564,6 +615,66 @@ void MainFormTest::keysPressFocusedButton() {
   QVERIFY(!form.Command1(1)->isDefault());
   QCOMPARE(presses[0], 1);
   QCOMPARE(presses[1], 1);
+}
+
+// A held key presses the focused button once, as its fresh press does (Space as it is let go):
+// a repeat clicks nothing again, and where the click overflowed neither answers the report
+// (only a fresh press does) nor reaches a button behind it. Held on the report's button, it
+// dismisses the report once, and its repeats press nothing in the window after it.
+void MainFormTest::heldKeyPressesOnce_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("exponent");
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{"Return", Qt::Key_Return, {}},
+              {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+              {"Space", Qt::Key_Space, {}}};
+  for (const auto& held : keys) {
+    QTest::addRow("%s, a result", held.name) << int(held.key) << held.modifiers << "3";
+    QTest::addRow("%s, an overflow", held.name) << int(held.key) << held.modifiers << "32767";
+  }
+}
+
+void MainFormTest::heldKeyPressesOnce() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(QString, exponent);
+  constexpr int kRepeats = 10;
+  MainForm& form = *form_;
+  int presses[2] = {0, 0};
+  for (int index = 0; index < 2; ++index) {
+    connect(form.Command1(index), &QPushButton::clicked, this,
+            [&presses, index] { ++presses[index]; });
+  }
+  ClickBase(form.List1(0).widget(), QStringLiteral("8"));
+  TypeInto(LineEdit(form, 0), exponent);
+  form.Command1(0)->setFocus();
+  const bool overflows = exponent == QLatin1String("32767");
+  // The report is answered here, by held keys; the watcher only marks it as expected.
+  ReportWatcher report([](QMessageBox*) {});
+
+  HoldKey(Qt::Key(key), modifiers, kRepeats);
+  QCOMPARE(presses[0], 1);
+  QCOMPARE(presses[1], 0);
+  if (!overflows) {
+    QCOMPARE(BoxTexts(form), QStringList({"3", "1", "2", "10"}));
+    return;
+  }
+  QMessageBox* shown = ReportWatcher::VisibleReport();
+  QVERIFY2(shown, "the report did not stay up while the key was held");
+  QTRY_COMPARE(QApplication::activeWindow(), shown);
+  QTRY_COMPARE(report.seen, 1);
+  QCOMPARE(BoxTexts(form), QStringList({"32767", "1", "", ""}));
+
+  HoldKey(Qt::Key(key), modifiers, kRepeats);
+  QVERIFY2(!ReportWatcher::VisibleReport(), "the report stayed up after its button was pressed");
+  QCOMPARE(presses[0], 1);
+  QCOMPARE(presses[1], 0);
+  QVERIFY(report.Wait());
+  QCOMPARE(report.seen, 1);
 }
 
 // Every control where the layout puts it, at 15 twips a pixel.

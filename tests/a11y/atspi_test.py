@@ -14,9 +14,9 @@ import unittest
 
 from gi.repository import GLib
 
-from desktop_session import (CAPTION_END, WINDOW, Atspi, Events, Failure, Program, Session,
-                             a11y_status, application, describe, descendants, main, pump,
-                             states, text_of, wait_for, window_layout)
+from desktop_session import (CAPTION_END, WINDOW, Atspi, BusNamedOnDisplay, Events, Failure,
+                             Program, Session, a11y_status, application, bus_is_running, describe,
+                             descendants, main, pump, states, text_of, wait_for, window_layout)
 
 ROLES = {"window": Atspi.Role.FRAME, "label": Atspi.Role.LABEL, "list": Atspi.Role.LIST,
          "text": Atspi.Role.TEXT, "button": Atspi.Role.PUSH_BUTTON}
@@ -61,16 +61,6 @@ def find(frame, name, role):
 
 def focused_objects(app):
     return [accessible for accessible in descendants(app) if "focused" in states(accessible)]
-
-
-def bus_is_running():
-    from gi.repository import Gio
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                          "org.freedesktop.DBus", "NameHasOwner",
-                          GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
-                          0, 10000, None)
-    return reply.unpack()[0]
 
 
 class SwitchQuestions:
@@ -161,6 +151,11 @@ class ProgramTest(unittest.TestCase):
     def box(self, name):
         return find(self.frame, name, Atspi.Role.TEXT)
 
+    def chosen_bases(self, name):
+        """The names of the list's chosen items."""
+        listbox = self.control(name, Atspi.Role.LIST)
+        return [child.get_name() for child in children(listbox) if "selected" in states(child)]
+
     def assertOnlyFocused(self, role, name):
         focused = focused_objects(self.app)
         self.assertTrue(len(focused) == 1 and is_(focused[0], role, name),
@@ -168,10 +163,18 @@ class ProgramTest(unittest.TestCase):
                         % ([describe(f) for f in focused], role.value_nick, name))
 
     def press_button(self, name):
-        """Presses a button through its action, as a switch or voice control does."""
+        """Presses a button through its action, as a switch or voice control does, and returns
+        once the press has run its course."""
         button = self.control(name, Atspi.Role.PUSH_BUTTON)
         Atspi.Action.do_action(button, 0)
-        pump(0.2)
+        self.wait_for_release(button)
+
+    @staticmethod
+    def wait_for_release(button):
+        """A press through the action holds the button down and clicks as it lets it go, a
+        tenth of a second later."""
+        wait_for(lambda: "pressed" not in states(button), 10,
+                 "%s to be let go" % describe(button))
 
 
 class JoiningLate(unittest.TestCase):
@@ -186,8 +189,12 @@ class JoiningLate(unittest.TestCase):
         self.addCleanup(program.close)
         return program
 
-    def assertFoundQtsParts(self, program):
-        pump(0.5)
+    def assertFoundQtsParts(self, program, on_the_bus=True):
+        """No warning of the program's own so far. On the bus, checked once the program has
+        answered a question asked now, which it does only after what it had queued before, its
+        look-ups of Qt's parts among them; off it, after whatever wait came before."""
+        if on_the_bus:
+            wait_for(lambda: application(program.pid), 20, "the program on the bus").get_name()
         warnings = [line for line in program.errors().splitlines()
                     if line.startswith(PROGRAM_CATEGORY)]
         self.assertEqual(warnings, [], "the program's warnings")
@@ -202,14 +209,23 @@ class JoiningLate(unittest.TestCase):
         self.assertFoundQtsParts(program)
 
     def test_accessibility_switched_on_after_the_program(self):
-        a11y_status(False)
-        program = self.start_program("switched-later")
-        # What the program's watch makes of switches before the one that brings a screen reader.
-        self.assertFoundQtsParts(program)
-        a11y_status(True)
-        wait_for(lambda: application(program.pid), 20,
-                 "the program to join once accessibility was switched on after it started")
-        self.assertFoundQtsParts(program)
+        # The bus runs already, as a desktop session starts it at login: named on the display
+        # too where the session started its launcher with the display (GNOME's), or only on the
+        # session bus.
+        for named_on_display in (False, True):
+            with self.subTest(named_on_display=named_on_display):
+                a11y_status(False)
+                if named_on_display:
+                    named = BusNamedOnDisplay()
+                    self.addCleanup(named.close)
+                program = self.start_program("switched-later-%s" % named_on_display)
+                a11y_status(True)
+                wait_for(lambda: application(program.pid), 20,
+                         "the program to join once accessibility was switched on after it started")
+                # What the program's watch made of the switches, the one off before it started
+                # among them.
+                self.assertFoundQtsParts(program)
+                program.close()
 
     def test_the_switch_off_costs_no_waiting(self):
         """With the bus running and accessibility off, as on most desktops, the program asks
@@ -220,10 +236,12 @@ class JoiningLate(unittest.TestCase):
         questions = SwitchQuestions()
         self.addCleanup(questions.close)
         program = self.start_program("switched-off")
+        # Off the bus the program answers nothing that would show it has looked: the start-up's
+        # questions are given the time a start takes.
         pump(2)
         self.assertLessEqual(questions.asked_by(program.pid), 2,
                              "questions about the switch that waited for their answer")
-        self.assertFoundQtsParts(program)
+        self.assertFoundQtsParts(program, on_the_bus=False)
 
 
 class Tree(ProgramTest):
@@ -412,13 +430,23 @@ class Focus(KeyboardTest):
         self.assertOnlyFocused(Atspi.Role.PUSH_BUTTON, COMPUTE)
 
     def test_the_clearing_is_announced_after_clear(self):
+        # Other bases than 2 first, 4 and 8, which clearing puts back on 2.
+        for tabs, downs, base in ((1, 1, "4"), (2, 2, "8")):
+            for _ in range(tabs):
+                self.keyboard.press("Tab")
+            for _ in range(downs):
+                moved = self.keyboard.press("Down")
+            self.assertTrue(is_(moved, Atspi.Role.LIST_ITEM, base),
+                            "the arrow key moved the focus to %s" % describe(moved))
         self.keyboard.tab_to(Atspi.Role.PUSH_BUTTON, CLEAR)
         announcement = self.press_and_hear(CLEAR)
         self.assertEqual(announcement, "Въведените данни и резултатите са изтрити")
         wait_for(lambda: text_of(self.box("Степенен показател 1")) == "", 10,
                  "the entries to be cleared")
-        # Clearing puts the first list back on "2" without taking the focus from the button.
-        # Any focus event it sent came before the announcement, which is sent last.
+        self.assertEqual([self.chosen_bases(name) for name in ("Основа 1", "Основа 2")],
+                         [["2"], ["2"]], "the bases after clearing")
+        # Clearing puts both lists back on "2" without taking the focus from the button. Any
+        # focus event it sent came before the announcement, which is sent last.
         self.assertEqual(self.keyboard.moved(), [], "clearing moved the focus")
         self.assertOnlyFocused(Atspi.Role.PUSH_BUTTON, CLEAR)
 
@@ -443,7 +471,7 @@ class Choosing(ProgramTest):
         # Neither clearing nor deselecting leaves the list without a base.
         self.assertFalse(Atspi.Selection.clear_selection(first), "clearing was accepted")
         self.assertFalse(Atspi.Selection.deselect_child(first, 2), "deselecting was accepted")
-        pump(0.2)
+        # Asked after the refusals, the list answers once what they may have queued has run.
         self.assertEqual(self.chosen(first), "8")
 
         sixteen = second.get_child_at_index(3)
@@ -488,10 +516,6 @@ class Report(KeyboardTest):
         self.program.key("Return")
         wait_for(lambda: self.report() is None, 10, "the report to close")
 
-    def chosen(self, name):
-        listbox = self.control(name, Atspi.Role.LIST)
-        return [child.get_name() for child in children(listbox) if "selected" in states(child)]
-
     def test_the_overflow_report_is_in_bulgarian(self):
         shown = self.overflow()
         buttons = [a.get_name() for a in descendants(shown)
@@ -522,21 +546,22 @@ class Report(KeyboardTest):
         self.overflow()
         first = self.control("Основа 1", Atspi.Role.LIST)
         second = self.control("Основа 2", Atspi.Role.LIST)
-        Atspi.Action.do_action(self.control(CLEAR, Atspi.Role.PUSH_BUTTON), 0)
+        buttons = [self.control(name, Atspi.Role.PUSH_BUTTON) for name in (CLEAR, COMPUTE)]
+        Atspi.Action.do_action(buttons[0], 0)
         self.assertFalse(Atspi.Selection.select_child(first, 2), "choosing 8 was accepted")
         Atspi.Action.do_action(second.get_child_at_index(3), 0)
         Atspi.EditableText.set_text_contents(self.box("Степенен показател 2"), "3")
         # With a second exponent of 3 let through, this would give 2^99... or a second report.
-        Atspi.Action.do_action(self.control(COMPUTE, Atspi.Role.PUSH_BUTTON), 0)
-        # A pressed button clicks a tenth of a second after the request.
-        pump(0.5)
+        Atspi.Action.do_action(buttons[1], 0)
+        for button in buttons:
+            self.wait_for_release(button)
         window = {name: text_of(self.box(name)) for name in (
             "Степенен показател 1", "Степенен показател 2", "Основа на резултата",
             "Степенен показател на резултата")}
         self.assertEqual(window, {"Степенен показател 1": "99999", "Степенен показател 2": "1",
                                   "Основа на резултата": "", "Степенен показател на резултата": ""},
                          "the boxes behind the report")
-        self.assertEqual((self.chosen("Основа 1"), self.chosen("Основа 2")), (["2"], ["2"]),
+        self.assertEqual((self.chosen_bases("Основа 1"), self.chosen_bases("Основа 2")), (["2"], ["2"]),
                          "the bases behind the report")
         self.assertEqual(len(self.reports()), 1, "the report windows")
         self.dismiss()

@@ -168,6 +168,28 @@ def a11y_status(enabled):
                   None, Gio.DBusCallFlags.NONE, 10000, None)
 
 
+def bus_address():
+    """The accessibility bus's address, asked of its launcher, which starts the bus if need be."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                          GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None)
+    return reply.unpack()[0]
+
+
+class BusNamedOnDisplay:
+    """The accessibility bus named on the X display's root window (its AT_SPI_BUS property), as
+    the session's bus launcher names it when the session starts it with the display: GNOME's
+    session does at login. A program reads the name as it starts. Here the bus was started by the
+    test's own calls, whose launcher knows no display, so the test names it itself."""
+
+    def __init__(self):
+        subprocess.run(["xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS",
+                        bus_address()], check=True, timeout=20)
+
+    def close(self):
+        subprocess.run(["xprop", "-root", "-remove", "AT_SPI_BUS"], check=True, timeout=20)
+
+
 def bus_is_running():
     """Whether the session's accessibility bus has been started."""
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)

@@ -23,8 +23,8 @@ import time
 import tty
 import unittest
 
-from desktop_session import (Failure, Program, Session, application, bus_is_running, main, pump,
-                             wait_for)
+from desktop_session import (BusNamedOnDisplay, Failure, Program, Session, a11y_status,
+                             application, bus_is_running, main, pump, wait_for)
 
 # Speech stays on, so that messages are logged too, but no synthesiser can be found.
 CUSTOMIZATIONS = """
@@ -93,6 +93,11 @@ def orca_release():
             return int(match.group(1))
     return 0
 
+
+# What Orca 48 logs as it begins an event, with the number of events still queued, and as it
+# finishes one.
+QUEUE_SIZE = re.compile(r"START PRIORITY-\d+ OBJECT EVENT .*\(queue size: (\d+)\)")
+HANDLED = re.compile(r"\^ FINISHED PRIORITY-\d+ OBJECT EVENT")
 
 # What Orca logs as it enters its event loop, once it has registered its listeners (Orca 43,
 # Orca 48).
@@ -215,6 +220,27 @@ class Orca:
                              % re.escape(event_type), re.IGNORECASE)
         self.wait_for_lines(handled.search, count, timeout,
                             "Orca to handle %d events %s" % (count, event_type))
+
+    def wait_to_have_taken_in_typing(self, insertions, timeout=20):
+        """Waits until Orca has handled the typing's insertions and everything queued with them,
+        as a pupil who hears the digits out before moving on. Orca 48 handles a change of focus
+        ahead of text news that came before it: a move of the caret the typing sent, left in its
+        queue behind a key that moved the focus, is handled once the pupil is back in the box,
+        and Orca then takes the box for the focus already and does not say its name."""
+        self.wait_to_have_handled("object:text-changed:insert", insertions, timeout)
+
+        def queue_empty():
+            self._check_running()
+            with self._lock:
+                lines = self._lines[self._from:]
+            starts = [index for index, line in enumerate(lines) if QUEUE_SIZE.search(line)]
+            # Orca 43 handles each event as it comes, and logs no queue.
+            if not starts:
+                return True
+            last = starts[-1]
+            return (QUEUE_SIZE.search(lines[last]).group(1) == "0"
+                    and any(HANDLED.search(line) for line in lines[last + 1:]))
+        wait_for(queue_empty, timeout, "Orca to have handled the typing's news")
 
     def wait_to_have_handled_key(self, key, timeout=20):
         """Waits until Orca has handled the key's press and release since the mark."""
@@ -366,6 +392,17 @@ class OrcaTest(unittest.TestCase):
         self.start_orca()
         self.bring_to_front(program)
 
+    def test_a_screen_reader_started_later_on_a_desktop_whose_bus_runs_hears_the_window(self):
+        # As on GNOME: the session starts the accessibility bus at login and names it on the
+        # display, accessibility is off, and the screen reader switches it on as it starts.
+        named = BusNamedOnDisplay()
+        self.addCleanup(named.close)
+        a11y_status(False)
+        program = Program(Session.program_path)
+        self.addCleanup(program.close)
+        self.start_orca()
+        self.bring_to_front(program)
+
     def test_entering_a_list_names_its_chosen_base_and_its_six_items(self):
         program = self.open_window()
         self.tab_through(program, "Tab", "Основа 1")
@@ -425,8 +462,7 @@ class OrcaTest(unittest.TestCase):
                 self.orca.wait_to_take_up("object:text-selection-changed")
             self.orca.mark()
             self.type_at_pupils_pace(program, value)
-            # Orca has taken the typing in once it has handled as many insertions.
-            self.orca.wait_to_have_handled("object:text-changed:insert", len(value))
+            self.orca.wait_to_have_taken_in_typing(len(value))
             program.key("Tab")
             self.assertHeardFirst("Основа 2")
             # The pupil hears the list out, its chosen base last, before going back: Orca 43
@@ -443,7 +479,11 @@ class OrcaTest(unittest.TestCase):
         self.tab_through(program, "Tab", "Основа 1")
         for value in ("2", "18"):
             self.tab_through(program, "Tab", "Степенен показател 1")
-            program.key("ctrl+a", *value)
+            # Over the whole value, heard out before the pupil moves on.
+            self.orca.mark()
+            program.key("ctrl+a")
+            self.type_at_pupils_pace(program, value)
+            self.orca.wait_to_have_taken_in_typing(len(value))
             self.tab_through(program, "shift+Tab", "Основа 1")
             self.tab_through(program, "Tab", "Степенен показател 1")
             self.orca.wait_to_say_value("Степенен показател 1", value)

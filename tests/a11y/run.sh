@@ -19,7 +19,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 python=/usr/bin/python3
 
 missing=()
-for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher "$python"; do
+for tool in Xvfb xdotool xprop dbus-run-session /usr/libexec/at-spi-bus-launcher "$python"; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if ! "$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' \

@@ -7,10 +7,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <optional>
 #include <utility>
 
 #include "accessible_list.h"
+#include "accessible_message_box_button.h"
 #include "accessible_text_box.h"
 #include "accessible_window.h"
 #include "qt_faults.h"
@@ -36,6 +38,9 @@ QAccessibleInterface* ProgramInterface(const QString& class_name, QObject* objec
   if (class_name == QLatin1String("QListWidget")) {
     return new AccessibleList(static_cast<QListWidget*>(widget));
   }
+  if (class_name == QLatin1String("QPushButton") && IsMessageBoxButton(widget)) {
+    return new AccessibleMessageBoxButton(static_cast<QPushButton*>(widget));
+  }
   // A plain widget as a top-level window would be a "filler"; dialogs have their own class.
   if (class_name == QLatin1String("QWidget") && widget->isWindow()) {
     return new AccessibleWindow(widget);
@@ -48,7 +53,7 @@ void CorrectEvent(QAccessibleEvent* event);
 
 // The object of the last focus event passed on to the screen reader.
 QPointer<QObject> focus_told;
-// The box whose text changed last, until its selection is next reported.
+// The text box whose text changed last, until its selection is next reported.
 QPointer<QObject> edited;
 
 // Hands an event to Qt's bridge. Qt passes an event to its platform bridge only while no
@@ -86,12 +91,12 @@ bool IsTextBox(const QWidget* widget) {
   return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
-// A box's selection is news to a screen reader only while the box is the focus the screen reader
-// was told of: Qt selects a box's text as the focus arrives, before it says the focus moved, and
-// clears it as the focus leaves, after the next control has the keyboard; a screen reader would
-// speak both ("selected", "text unselected") around the controls' names.
-// Nor is a selection that vanished because typing replaced the selected text: the text's
-// change has told the screen reader all of it, and a screen reader would add "text unselected".
+// A text box's selection is news to a screen reader only while the text box is the focus the
+// screen reader was told of: Qt selects a text box's text as the focus arrives, before it says the
+// focus moved, and clears it as the focus leaves, after the next control has the keyboard; a screen
+// reader would speak both ("selected", "text unselected") around the controls' names. Nor is a
+// selection that vanished because typing replaced the selected text: the text's change has told the
+// screen reader all of it, and a screen reader would add "text unselected".
 bool SelectionIsNews(QWidget* box, QAccessibleEvent* event) {
   const bool replaced_by_edit = edited == box;
   edited = nullptr;
@@ -102,14 +107,15 @@ bool SelectionIsNews(QWidget* box, QAccessibleEvent* event) {
   return !(replaced_by_edit && none_left);
 }
 
-// Typing over a box's selection reaches the screen reader as the selected text removed and then the
-// typed text inserted where it was. Orca 43 compares a removal with the selection it noted
-// when the box took the focus, and on a match says "selection deleted", whatever the key; told
-// of the insertion first, it notes the selection gone and hears the removal as no news (unless
-// it echoes each typed character, which it does not by default). So a removal waits for the
-// next event: an insertion where it began goes ahead of it, and the removal follows at the
-// offset just past the inserted text. Either way the text a screen reader rebuilds from the two is
-// the box's.
+// Typing over a text box's selection reaches the screen reader as the selected text removed and
+// then the typed text inserted where it was. Orca 43 compares a removal with the selection it
+// noted when the text box took the focus, and on a match says "selection deleted", whatever the
+// key; told of the insertion first, it notes the selection gone and hears the removal as no news
+// (unless it echoes each typed character, which it does not by default). So a removal waits for
+// the next event: an insertion where it began goes ahead of it, and the removal follows at the
+// offset just past the inserted text. Either way the text a screen reader rebuilds from the two
+// is the text box's. A screen reader's fault, not Qt's (qt_fault_fences.h): it is answered
+// whatever the Qt.
 struct HeldRemoval {
   QPointer<QObject> box;
   int position = 0;
@@ -138,8 +144,8 @@ void CorrectEvent(QAccessibleEvent* event) {
   // A control hidden with its window is not reported hidden: the window's own hiding tells a
   // reader all of it. A screen reader that keeps each control's last state (Orca's AT-SPI cache)
   // would otherwise take the control for still hidden when the window is shown again and the
-  // screen reader reads it before the control's news that it is showing (the overflow report, shown
-  // again by a Return that Orca 48 handles only once the report is up).
+  // screen reader reads it before the control's news that it is showing (the overflow message
+  // box, shown again by a Return that Orca 48 handles only once the message box is up).
   if (widget && event->type() == QAccessible::ObjectHide && !widget->isWindow() &&
       !widget->window()->isVisible()) {
     return;
@@ -185,8 +191,8 @@ void CorrectEvent(QAccessibleEvent* event) {
         if (!SelectionIsNews(widget, event)) return;
         break;
       case QAccessible::TextCaretMoved:
-        // A box puts its caret back at the start once it has lost the focus; a screen reader told
-        // of it would take the lost selection for news ("text unselected").
+        // A text box puts its caret back at the start once it has lost the focus; a screen reader
+        // told of it would take the lost selection for news ("text unselected").
         if (!widget->hasFocus()) return;
         break;
       default:

@@ -12,19 +12,22 @@ namespace ui {
 // exists, before any widget is made.
 void JoinAccessibilityBusWhenAvailable();
 
-// The window's accessibility where Qt 6.4's own falls short: the program's interfaces for its
-// window, text boxes and lists, and the focus events a screen reader must (or must not) receive.
-// Installed once, before the first interface is asked for; a second call does nothing.
+// The window's accessibility where Qt's own falls short, on Qt 6.4 and, for fewer faults, on
+// Qt 6.8 too (qt_fault_fences.h lists each fault and the releases it was seen on): the program's
+// interfaces for its window, text boxes, lists and the message box's button, and the events a
+// screen reader must (or must not) receive. Installed once, before the first interface is asked
+// for; a second call does nothing.
 void InstallAccessibility();
 
-// Has the screen reader speak text without moving the focus: it becomes, for as long as the
-// focus stays where it is, the description of the focused control, and a screen reader presents a
+// Has the screen reader speak text without moving the focus. From Qt 6.8 on, an announcement
+// from the focused control; before it, which has no announcements, the text becomes the focused
+// control's description for as long as the focus stays there, and a screen reader presents a
 // change of the focused object's description at once.
 void Announce(const QString& text);
 
 // Has the program's interfaces refuse a client's requests to change a control (a base chosen,
-// a box's text changed) while held(window) says the control's window holds back the pupil's
-// input: what voice control or switch access asks must not get past a report that the mouse
+// a text box's text changed) while held(window) says the control's window holds back the pupil's
+// input: what voice control or switch access asks must not get past a message box that the mouse
 // and the keyboard cannot get past.
 void HoldRequestsWhile(bool (*held)(const QWidget* window));
 

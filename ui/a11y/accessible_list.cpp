@@ -83,7 +83,7 @@ bool AccessibleList::ChooseNone() { return ChosenCount() == 0; }
 
 namespace {
 
-QMap<QString, QString> SetPlace(int size, int position) {
+QMap<QString, QString> PlaceAttributesOf(int size, int position) {
   QMap<QString, QString> attributes{{QStringLiteral("setsize"), QString::number(size)}};
   if (position > 0) attributes.insert(QStringLiteral("posinset"), QString::number(position));
   return attributes;
@@ -99,8 +99,8 @@ QVariant AsCustomAttributes(const QMap<QString, QString>& attributes) {
 
 }  // namespace
 
-QMap<QString, QString> AccessibleList::SetAttributes() const {
-  return SetPlace(list()->count(), 0);
+QMap<QString, QString> AccessibleList::PlaceAttributes() const {
+  return PlaceAttributesOf(list()->count(), 0);
 }
 
 void* AccessibleList::interface_cast(QAccessible::InterfaceType t) {
@@ -121,7 +121,7 @@ QList<QAccessible::Attribute> AccessibleList::attributeKeys() const {
 }
 
 QVariant AccessibleList::attributeValue(QAccessible::Attribute key) const {
-  return key == QAccessible::Attribute::Custom ? AsCustomAttributes(SetAttributes()) : QVariant();
+  return key == QAccessible::Attribute::Custom ? AsCustomAttributes(PlaceAttributes()) : QVariant();
 }
 #endif
 
@@ -199,9 +199,9 @@ void* AccessibleListItem::interface_cast(QAccessible::InterfaceType t) {
   return nullptr;
 }
 
-QMap<QString, QString> AccessibleListItem::SetAttributes() const {
+QMap<QString, QString> AccessibleListItem::PlaceAttributes() const {
   if (!isValid()) return {};
-  return SetPlace(list_->count(), row_ + 1);
+  return PlaceAttributesOf(list_->count(), row_ + 1);
 }
 
 #if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
@@ -210,7 +210,7 @@ QList<QAccessible::Attribute> AccessibleListItem::attributeKeys() const {
 }
 
 QVariant AccessibleListItem::attributeValue(QAccessible::Attribute key) const {
-  return key == QAccessible::Attribute::Custom ? AsCustomAttributes(SetAttributes()) : QVariant();
+  return key == QAccessible::Attribute::Custom ? AsCustomAttributes(PlaceAttributes()) : QVariant();
 }
 #endif
 

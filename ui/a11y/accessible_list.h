@@ -46,7 +46,8 @@ class AccessibleList : public QAccessibleWidget
   bool Unchoose(int row);
   bool ChooseNone();
 
-  QMap<QString, QString> SetAttributes() const;
+  // The object attributes a screen reader counts the bases by: the list's size ("setsize").
+  QMap<QString, QString> PlaceAttributes() const;
 
   void* interface_cast(QAccessible::InterfaceType t) override;
 #if !POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES
@@ -91,7 +92,9 @@ class AccessibleListItem : public QAccessibleInterface,
   AccessibleListItem(QListWidget* list, int row);
 
   int row() const { return row_; }
-  QMap<QString, QString> SetAttributes() const;
+  // The object attributes of the item's place in its list: the list's size ("setsize") and the
+  // item's position, counted from 1 ("posinset").
+  QMap<QString, QString> PlaceAttributes() const;
 
   bool isValid() const override;
   QObject* object() const override { return nullptr; }

@@ -5,25 +5,39 @@
 
 // The register of Qt's accessibility faults that the program works around, so that raising the
 // minimum Qt is a list to go through. Two Qt releases are measured, 6.4.2 (Debian 12) and 6.8.2
-// (Debian 13). A fence says from which Qt on the workaround is left out, and each says how its
-// version was chosen, as no release between those two was measured. Each fault names the test
+// (Debian 13). A version guard says from which Qt on the workaround is left out, and each says how
+// its version was chosen, as no release between those two was measured. Each fault names the test
 // that shows it, and the Qt change that mended it where that was found: a hash is qtbase's as
 // Qt's release notes give it. "Sources compared" means Debian's qt6-base 6.4.2+dfsg-10 and
 // 6.8.2+dfsg-9+deb13u2, whose patches leave the bridge as Qt released it.
 //
-// Faults with a fence:
+// Faults with a version guard:
 //
 // Qt 6.4's bridge reads the desktop's accessibility switch only when the accessibility bus
 // appears: a screen reader switched on later, with the bus already running, never hears the
 // program. Qt 6.8.2 watches the switch (measured); 6.5 to 6.8.1 were not measured.
 // Mended by qtbase's "a11y atspi: Watch for enabled status change" (its hash not found), which
 // Fedora's qt6-qtbase 6.8.0-4 carries as a backport, so 6.8.0 most likely misses the screen
-// reader too. The fence stays at 6.8.0 as the program's watch could not help there: 6.8.0
+// reader too. The version guard stays at 6.8.0 as the program's watch could not help there: 6.8.0
 // renamed the bridge's DBusConnection, which the watch looks for, to QAtSpiDBusConnection
 // (QTBUG-125623).
 // Shown by atspi_test.py, JoiningLate.test_accessibility_switched_on_after_the_program, and
 // orca_test.py, test_a_screen_reader_started_later_hears_the_window.
 #define POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
+// Qt 6.4 joins an accessibility bus named on the X display's root window (AT_SPI_BUS, which the
+// session's bus launcher writes there when the session starts it with the display, as GNOME's
+// does at login) while its bridge is being made, before the bridge listens: the bridge never
+// hears of it and stays off, whatever the switch says, and Qt's watch of the switch holds
+// accessibility for on from then on and tells the bridge nothing more. Measured on 6.4.2 (the
+// program never joins there when the switch is off as it starts; with the switch on Qt's own
+// later answer brings it on). Qt 6.8.2's bridge asks once more as soon as it listens
+// (QSpiAccessibleBridge's constructor, 6.8.2's source read), and joins at once (measured); the
+// Qt change was not found, and 6.5 to 6.8.1 were not measured. The version guard is the late screen
+// reader's, whose watch this is part of.
+// Shown by atspi_test.py, JoiningLate.test_accessibility_switched_on_after_the_program (the bus
+// named on the display), and orca_test.py,
+// test_a_screen_reader_started_later_on_a_desktop_whose_bus_runs_hears_the_window.
+#define POWER_PRODUCT_QT_BRIDGE_MISSES_BUS_NAMED_ON_DISPLAY (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 // Qt 6.4 answers window-relative extents with the right corner but a size grown by the
 // window's position on the screen. Right in Qt 6.8.2 (measured); 6.5 to 6.7 were not measured.
 // Qt 6.4.2's getRelativeRect() moves the rectangle's left and top edges to the window's corner
@@ -41,7 +55,7 @@
 // orca_test.py, test_the_result_is_announced.
 #define POWER_PRODUCT_QT_SENDS_PROPERTY_WITHOUT_TEXT (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 // Before Qt 6.5 there is no selection interface, so the bridge offers a list no AT-SPI
-// Selection. Fenced at the release that brought QAccessibleSelectionInterface and the
+// Selection. Guarded up to the release that brought QAccessibleSelectionInterface and the
 // bridge's Selection for it (Qt 6.5's documentation: "Since: Qt 6.5"); 6.5 itself was never
 // measured, 6.8.2 was.
 // Mended by 9d16d5e224 "a11y: Add new QAccessibleSelectionInterface" (Qt 6.5.0's release
@@ -51,7 +65,7 @@
 #define POWER_PRODUCT_QT_LACKS_SELECTION (QT_VERSION < QT_VERSION_CHECK(6, 5, 0))
 // Before Qt 6.8 an object has no attributes of its own to give a screen reader (a list item's
 // place in its list, for one), and Orca 48 counts only the items it takes for shown: "5 items".
-// Fenced at the release whose accessible interfaces give attributes
+// Guarded up to the release whose accessible interfaces give attributes
 // (QAccessibleAttributesInterface, "Since: Qt 6.8"), measured on 6.8.2.
 // Mended by fb5ffe86268 "a11y: Add new QAccessibleAttributesInterface" (Qt 6.8.0's release
 // notes, which list QTBUG-119057 among its fixes); the 6.8.2 bridge answers GetAttributes from
@@ -60,7 +74,7 @@
 // orca_test.py, test_entering_a_list_names_its_chosen_base_and_its_six_items.
 #define POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 // Before Qt 6.8 there is no announcement event: a screen reader is told through the focused
-// control's description instead. Fenced at the release that brought
+// control's description instead. Guarded up to the release that brought
 // QAccessibleAnnouncementEvent ("Since: Qt 6.8"), measured on 6.8.2.
 // Mended by 010952a55ee, which Qt 6.8.0's release notes give as "a11y: Added new
 // QAccessibleAnnouncementEvent"; the 6.8.2 bridge sends it as an AT-SPI announcement.
@@ -68,8 +82,8 @@
 // Focus.test_the_result_is_announced_after_compute.
 #define POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))
 //
-// A fault that came with a newer Qt, so its fence runs the other way: from the first release
-// measured with it on, with no Qt yet that is free of it.
+// A fault that came with a newer Qt, so its version guard runs the other way: from the first
+// release measured with it on, with no Qt yet that is free of it.
 //
 // From Qt 6.8 (measured on 6.8.2; 6.5 to 6.7 not measured) the bridge warns on standard error
 // of what a screen reader asks and it cannot handle, once for each: a subscription to
@@ -82,7 +96,8 @@
 // Shown by orca_test.py, test_the_overflow_report_is_spoken_whole_each_time_and_the_window_goes_on.
 #define POWER_PRODUCT_QT_WARNS_OF_SCREEN_READER_REQUESTS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
 //
-// Faults still seen on Qt 6.8.2, so without a fence, answered by the program's own interfaces:
+// Faults still seen on Qt 6.8.2, so without a version guard, answered by the program's own
+// interfaces:
 // - a plain top-level widget is a "filler" to a screen reader, not a frame (accessible_window);
 //   shown by accessibility_test.cpp, windowIsAFrameOfTheShownControls, and atspi_test.py,
 //   Tree.test_window_is_a_frame_named_by_its_caption;
@@ -92,7 +107,7 @@
 // - a line edit reports an empty attribute run at every offset, so a screen reader splits "18"
 //   into "1" and "8" (accessible_text_box); shown by accessibility_test.cpp,
 //   boxValueIsOneAttributeRun, and atspi_test.py, Editing.test_a_value_is_one_attribute_run;
-// - EditableText rewrites a read-only box (accessible_text_box); shown by
+// - EditableText rewrites a read-only text box (accessible_text_box); shown by
 //   accessibility_test.cpp, readOnlyBoxesRefuseEveryEdit, and atspi_test.py,
 //   Editing.test_read_only_boxes_refuse_edits;
 // - a list's current item claims the focus wherever the keyboard focus is, and code changing
@@ -100,15 +115,17 @@
 //   shown by accessibility_test.cpp, onlyTheKeyboardFocusIsFocused and
 //   focusEnteringAListGoesToItsBase, and atspi_test.py,
 //   Focus.test_focus_entering_a_list_goes_to_its_chosen_base;
-// - a box's selection changes are sent before its focus and after it has lost it, and a
+// - a text box's selection changes are sent before its focus and after it has lost it, and a
 //   screen reader speaks them as news (the event correction); shown by orca_test.py,
 //   test_each_box_is_heard_once_and_no_selection_news;
 // - a dialog's default button gives its accelerator, "Enter", bare as the key of its focus
 //   action, where a screen reader expects a mnemonic first, and Orca 48 says its last letter,
-//   "r" (the bus correction in qt_faults.cpp); shown by atspi_test.py, the report's button,
-//   and orca_test.py, where-am-I on the report;
+//   "r" (accessible_message_box_button, whose accelerator text is empty, from which the bridge
+//   takes nothing); shown by atspi_test.py,
+//   Report.test_the_reports_button_gives_no_key_name_for_a_mnemonic, and orca_test.py,
+//   where-am-I on the message box;
 // - in a web browser, Qt's accessibility starts only once a hidden English "Enable Screen
-//   Reader" button is pressed, and then the boxes have no names or values and the lists no
+//   Reader" button is pressed, and then the text boxes have no names or values and the lists no
 //   chosen item (page_view lays the accessible tree out in the page as hidden HTML, with a
 //   live region for what the program announces); shown by web_test.py,
 //   ScreenReader.test_every_control_by_its_name, test_the_equation_is_heard and
@@ -116,8 +133,16 @@
 //   not tried here: the page view then needs measuring against it before it can go;
 // - in a web browser, the keyboard focus stays on a window's canvas, which Qt hides with
 //   aria-hidden, or on Qt's unnamed text input, which it leaves unhidden, so a screen reader
-//   lands on a nameless element or meets the input beside the page's boxes, and Chromium warns
+//   lands on a nameless element or meets the input beside the page's text boxes, and Chromium warns
 //   of the hidden focus (page_view.js hides them but while focused and names the page's element
 //   for the focused control as their active descendant); shown by web_test.py,
 //   ScreenReader.test_the_focus_is_on_the_named_control_the_pupil_is_on and
 //   test_every_control_by_its_name.
+//
+// A screen reader's fault, not Qt's, which the program answers whatever the Qt, so without a
+// version guard:
+// - Orca 43 says "selection deleted" as typing replaces a text box's selected value: it takes
+//   the removal of the selected text, which Qt sends before the insertion of what was typed,
+//   for a deletion of the selection (the held removal in accessibility.cpp, which sends the
+//   insertion first); shown by orca_test.py, test_each_box_is_heard_once_and_no_selection_news
+//   and test_typing_over_a_selected_value_speaks_only_the_digits, under Orca 43.

@@ -5,11 +5,6 @@
 
 #include "accessible_list.h"
 
-// The program takes the bus requests for its objects before Qt's handler does on every Qt
-// measured: a default button's focus action is given a key that is not its own on Qt 6.8.2
-// too (AnswerFocusKey below).
-#define POWER_PRODUCT_CORRECTS_BUS 1
-
 #if POWER_PRODUCT_ATSPI
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -27,7 +22,6 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QPointer>
-#include <QPushButton>
 #include <QRect>
 #include <QTimer>
 #include <QVariantMap>
@@ -46,12 +40,16 @@ namespace {
 Q_LOGGING_CATEGORY(lcAccessibility, "power-product.accessibility")
 #endif
 
+// The connection Qt's bridge reaches the accessibility bus by.
+const QString kConnection = QStringLiteral("a11y");
+
 #if POWER_PRODUCT_QT_MISSES_LATE_SCREEN_READER
 // Qt's bridge keeps its watch of the accessibility switch in an object of its own, which the
 // program learns of as the object takes its first child, and asks to look at the switch again
 // whenever the desktop says it was switched on. It goes by the names that object has in Qt 6.4
-// (its class and its slot serviceRegistered()); where they differ it warns and does nothing.
-// Whether Qt made a bridge with such a watch at all is asked of qt_made_its_bridge().
+// (its class, its slot serviceRegistered() and its signal enabledChanged(bool)); where they
+// differ it warns and does nothing. Whether Qt made a bridge with such a watch at all is asked
+// of qt_made_its_bridge().
 class LateScreenReaderWatch : public QObject {
  public:
   explicit LateScreenReaderWatch(bool (*qt_made_its_bridge)())
@@ -64,6 +62,7 @@ class LateScreenReaderWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!qt_watch_ && event->type() == QEvent::ChildAdded &&
         watched->metaObject()->indexOfSlot("serviceRegistered()") >= 0 &&
+        watched->metaObject()->indexOfSignal("enabledChanged(bool)") >= 0 &&
         qstrcmp(watched->metaObject()->className(), "DBusConnection") == 0) {
       qt_watch_ = watched;
     } else if (event->type() == QEvent::Paint && watched->isWidgetType() &&
@@ -73,8 +72,8 @@ class LateScreenReaderWatch : public QObject {
       if (!qt_watch_ && qt_made_its_bridge_()) {
         qCWarning(lcAccessibility,
                   "Qt %s has no watch of the accessibility switch by the names of Qt 6.4 "
-                  "(DBusConnection::serviceRegistered()): a screen reader started after the "
-                  "program will not hear it",
+                  "(DBusConnection::serviceRegistered(), enabledChanged(bool)): a screen reader "
+                  "started after the program will not hear it",
                   qVersion());
       }
       QTimer::singleShot(0, this, &LateScreenReaderWatch::Watch);
@@ -94,17 +93,33 @@ class LateScreenReaderWatch : public QObject {
     get_all << QStringLiteral("org.a11y.Status");
     auto* answer =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get_all), this);
-    QObject::connect(
-        answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-          call->deleteLater();
-          const QDBusPendingReply<QVariantMap> reply = *call;
-          if (reply.isError() || !qt_watch_ || QAccessible::isActive()) return;
-          const QVariantMap status = reply.value();
-          if (status.value(QStringLiteral("IsEnabled")).toBool() ||
-              status.value(QStringLiteral("ScreenReaderEnabled")).toBool()) {
-            QMetaObject::invokeMethod(qt_watch_, "serviceRegistered", Qt::DirectConnection);
-          }
-        });
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, this,
+                     &LateScreenReaderWatch::Answered);
+  }
+
+  void Answered(QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    const QDBusPendingReply<QVariantMap> reply = *call;
+    if (reply.isError() || !qt_watch_ || QAccessible::isActive()) return;
+    const QVariantMap status = reply.value();
+    if (status.value(QStringLiteral("IsEnabled")).toBool() ||
+        status.value(QStringLiteral("ScreenReaderEnabled")).toBool()) {
+      TellQtTheSwitchIsOn();
+    }
+  }
+
+  void TellQtTheSwitchIsOn() {
+#if POWER_PRODUCT_QT_BRIDGE_MISSES_BUS_NAMED_ON_DISPLAY
+    // Qt's watch joined the bus named on the display as the bridge was made, before the bridge
+    // listened, and holds accessibility for on since: looking at the switch again changes
+    // nothing for it, so the news the bridge missed is given again.
+    if (QDBusConnection(kConnection).isConnected()) {
+      QMetaObject::invokeMethod(qt_watch_, "enabledChanged", Qt::DirectConnection,
+                                Q_ARG(bool, true));
+      return;
+    }
+#endif
+    QMetaObject::invokeMethod(qt_watch_, "serviceRegistered", Qt::DirectConnection);
   }
 
   void Watch() {
@@ -135,8 +150,6 @@ bool HasQtsLinuxBridge() {
 }
 #endif
 
-// The connection and object paths Qt's bridge registers the program with.
-const QString kConnection = QStringLiteral("a11y");
 const QString kObjects = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
 #if POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS
@@ -239,9 +252,9 @@ bool AnswerAttributes(QAccessibleInterface* interface, const QDBusMessage& messa
   }
   QMap<QString, QString> attributes;
   if (const auto* list = dynamic_cast<const AccessibleList*>(interface)) {
-    attributes = list->SetAttributes();
+    attributes = list->PlaceAttributes();
   } else if (const auto* item = dynamic_cast<const AccessibleListItem*>(interface)) {
-    attributes = item->SetAttributes();
+    attributes = item->PlaceAttributes();
   } else {
     return false;
   }
@@ -251,28 +264,6 @@ bool AnswerAttributes(QAccessibleInterface* interface, const QDBusMessage& messa
 #endif
 
 #if POWER_PRODUCT_CORRECTS_BUS
-// Qt's bridge answers the key of an action that has none with the object's accelerator, and a
-// dialog's default button has "Enter" for one; its focus action is then offered with Enter,
-// bare, where AT-SPI puts a mnemonic first. Enter presses the button; it does not focus it, so
-// the focus action is answered with no key. The actions are counted as the bridge counts
-// them: the object's own, then the focus action where the object takes the focus.
-bool AnswerFocusKey(QAccessibleInterface* interface, const QDBusMessage& message,
-                    const QDBusConnection& connection) {
-  if (message.interface() != QLatin1String("org.a11y.atspi.Action") ||
-      message.member() != QLatin1String("GetKeyBinding") || message.arguments().size() != 1) {
-    return false;
-  }
-  const auto* button = qobject_cast<const QPushButton*>(interface->object());
-  if (!button || !button->isDefault()) return false;
-  QStringList actions;
-  if (QAccessibleActionInterface* own = interface->actionInterface()) actions = own->actionNames();
-  const QString focus = QAccessibleActionInterface::setFocusAction();
-  if (interface->state().focusable && !actions.contains(focus)) actions.append(focus);
-  if (actions.value(message.arguments()[0].toInt()) != focus) return false;
-  connection.send(message.createReply(QString()));
-  return true;
-}
-
 // The handler of the program's objects on the bus: answers what Qt's own handler gets wrong
 // and passes every other request on to it.
 class BusCorrection : public QDBusVirtualObject {
@@ -285,10 +276,6 @@ class BusCorrection : public QDBusVirtualObject {
   }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (QAccessibleInterface* interface = InterfaceAt(message.path());
-        interface && interface->isValid() && AnswerFocusKey(interface, message, connection)) {
-      return true;
-    }
 #if POWER_PRODUCT_QT_LACKS_SELECTION
     if (auto* list = dynamic_cast<AccessibleList*>(InterfaceAt(message.path()));
         list && list->isValid() && AnswerSelection(list, message, connection)) {

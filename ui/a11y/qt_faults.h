@@ -6,7 +6,7 @@
 class QAccessibleEvent;
 
 // What the program does on the accessibility bus only because Qt's bridge falls short there;
-// the faults, their fences and their tests are in qt_fault_fences.h.
+// the faults, their version guards and their tests are in qt_fault_fences.h.
 
 namespace ui {
 
@@ -25,8 +25,15 @@ void JoinWhenAScreenReaderAppears();
 void WatchForALateScreenReader(bool (*qt_made_its_bridge)());
 #endif
 
-// Once the program is on the bus, answers the requests for window-relative extents itself,
-// leaves everything else to Qt, and offers the lists' Selection where Qt cannot.
+// The program takes the bus requests for its objects before Qt's handler does only where Qt
+// answers some of them wrong.
+#define POWER_PRODUCT_CORRECTS_BUS                                              \
+  (POWER_PRODUCT_QT_GROWS_WINDOW_EXTENTS || POWER_PRODUCT_QT_LACKS_SELECTION || \
+   POWER_PRODUCT_QT_LACKS_OBJECT_ATTRIBUTES)
+
+// Once the program is on the bus, answers itself the requests Qt answers wrong (window-relative
+// extents, the lists' Selection and their attributes) and leaves everything else to Qt; does
+// nothing where POWER_PRODUCT_CORRECTS_BUS is 0.
 void CorrectBusRequests();
 
 // Keeps the bridge's warnings off standard error where Qt writes them for a screen reader's

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <utility>
@@ -11,19 +12,24 @@ namespace ui {
 
 namespace {
 
-// The window's one report, made when it is first needed and between errors only hidden,
-// with its objects kept: a screen reader goes on asking after a report's objects for a while once
-// it is dismissed, and Qt's bridge warns on standard error of every question about an object that
-// is gone (Qt 6.8 does not tell the screen reader the window was destroyed). Hidden so, it keeps
-// its objects to answer with, and gives up its native window, and with it its place among the
-// program's windows that a screen reader lists.
+bool IsRepeatedKey(const QEvent* event) {
+  return (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+         static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+}
+
+// The window's one message box for errors, made when it is first needed and between errors only
+// hidden, with its objects kept: a screen reader goes on asking after a message box's objects for a
+// while once it is dismissed, and Qt's bridge warns on standard error of every question about an
+// object that is gone (Qt 6.8 does not tell the screen reader the window was destroyed). Hidden so,
+// it keeps its objects to answer with, and gives up its native window, and with it its place among
+// the program's windows that a screen reader lists.
 //
-// The report is modal by its own means. Qt drops a close request (the close box,
+// The message box is modal by its own means. Qt drops a close request (the close box,
 // WM_DELETE_WINDOW, a Wayland compositor's close) for a window that a modal window blocks, and
-// forgets it; so the report is not modal to Qt. Instead, while it is up, it holds back the
+// forgets it; so the message box is not modal to Qt. Instead, while it is up, it holds back the
 // pupil's input to the window, as modality would, and a close request for the window closes
-// the report as well and lets the window close. Nor does it run an event loop of its own:
-// the click that raised the error returns at once, and the report is dismissed later, from
+// the message box as well and lets the window close. Nor does it run an event loop of its own:
+// the click that raised the error returns at once, and the message box is dismissed later, from
 // the program's one loop.
 class Report : public QMessageBox {
  public:
@@ -48,24 +54,27 @@ class Report : public QMessageBox {
       qApp->installEventFilter(this);
     }
     show();
-    // The keyboard, and with it a screen reader, goes to the report at once, with or without a
+    // The keyboard, and with it a screen reader, goes to the message box at once, with or without a
     // window manager to hand it over.
     activateWindow();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;
     QWidget* window = parentWidget();
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window) {
-      return false;
-    }
+    QWidget* target = static_cast<QWidget*>(watched)->window();
+    // Only a fresh press answers the message box: a Return held on "Изчисли" that opened it goes on
+    // repeating into it, and would close it before the pupil saw it.
+    if (target == this) return IsRepeatedKey(event);
+    if (target != window) return false;
     switch (event->type()) {
       case QEvent::Close:
         if (watched == window) reject();
         return false;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
-        // A click on the window brings the report forward, as a modal report would be.
+        // A click on the window brings the message box forward, as a modal one would be.
         raise();
         activateWindow();
         return true;
@@ -100,8 +109,8 @@ class Report : public QMessageBox {
   void Dismissed() {
     Release();
     if (dismissed_) std::exchange(dismissed_, nullptr)();
-    // The dismissal is still running its course inside the report (its button's click), so the
-    // report is hidden only once that has returned, unless it is up again by then.
+    // The dismissal is still running its course inside the message box (its button's click), so
+    // the message box is hidden only once that has returned, unless it is up again by then.
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -13,7 +13,7 @@ namespace ui {
 // the pupil dismisses it later, dismissed is called, and the keyboard goes back to the window.
 void ShowErrorMessage(QWidget* window, const QString& text, std::function<void()> dismissed);
 
-// Whether the window's report is up, and with it the window holds back everything asked of
+// Whether the window's message box is up, and with it the window holds back everything asked of
 // it: what the pupil does in it and what a client of the accessibility bus asks of its
 // controls.
 bool IsInputHeld(const QWidget* window);
