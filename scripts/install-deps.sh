@@ -9,8 +9,8 @@
 #                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it,
 #                                  debootstrap for the Debian 13 root, and the lint tools
 #   scripts/install-deps.sh windows   Wine and the tools the Windows build's tests use
-#   scripts/install-deps.sh web    the browser build (Debian 13: emscripten, Qt's source) and
-#                                  its tests in headless Chromium and Firefox
+#   scripts/install-deps.sh web    the browser build (Debian 13's emscripten) and its tests in
+#                                  Chromium, Firefox and WebKitGTK, Apache, nginx and Orca
 set -euo pipefail
 
 group="${1:-test}"
@@ -59,19 +59,25 @@ windows_packages=(
   osslsigncode openssl
 )
 
-# The browser build: Qt for WebAssembly is built from Debian's own Qt source with Debian's
-# emscripten, using the host Qt's tools; the built-in face is cut down with fontTools and Qt's
-# texts with lconvert; the site is compressed with brotli and gzip, and tested in headless
-# Chromium through Selenium (a normal user's Chromium needs its sandbox helper) and in headless
-# Firefox through its own WebDriver BiDi, over python3-websocket.
+# The browser build: the calculation, the form's logic and the page maker compiled with
+# Debian's emscripten (which brings node, the page maker's runner); the site's icons drawn by
+# the icon tool, built for this machine with its Qt; the design face cut down with fontTools
+# and written as WOFF2 (python3-brotli); the site compressed with brotli and gzip. Its tests:
+# headless Chromium through Selenium (a normal user's Chromium needs its sandbox helper),
+# Firefox through its own WebDriver BiDi over python3-websocket, WebKitGTK through its
+# WebDriver under Xvfb; Apache and nginx serving the site; and Orca in Chromium and Firefox on
+# a private accessibility bus, driven by xdotool.
 web_packages=(
-  cmake ninja-build perl python3 dpkg-dev libfast-float-dev
+  cmake ninja-build g++ python3 libfast-float-dev
   emscripten
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-l10n-tools
-  fonts-liberation2 python3-fonttools
+  qt6-base-dev
+  fonts-liberation2 python3-fonttools python3-brotli
   brotli gzip
   chromium chromium-driver chromium-sandbox python3-selenium
   firefox-esr python3-websocket
+  webkit2gtk-driver xvfb xauth
+  apache2 nginx
+  dbus-daemon orca xdotool
 )
 
 case "$group" in
