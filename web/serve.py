@@ -9,7 +9,8 @@ compiles .wasm as it arrives only when it is application/wasm), as its precompre
 copy to a browser that takes one, and with its validators (ETag and Last-Modified). Every
 answer asks the browser to check back, so that a new build is seen at the next visit, and a
 check of an unchanged file is answered 304, with no second download. --log writes a line for
-each request: its method, path and status, which the tests count.
+each request: its method, path, status and the answer's bytes, headers included, which the
+tests and the benchmark count.
 """
 
 import argparse
@@ -106,10 +107,28 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         finally:
             source.close()
 
-    def log_request(self, code="-", size="-"):
+    def send_response(self, code, message=None):
+        # One connection carries many requests: nothing of the last answer is kept.
+        self.status, self._content_length = code, None
+        super().send_response(code, message)
+
+    def end_headers(self):
+        # The log's line: the request and what its answer takes on the wire, headers and body.
         if self.log_file:
+            headers = sum(len(line) for line in getattr(self, "_headers_buffer", [])) + 2
+            body = 0 if self.command == "HEAD" or self.status in (204, 304) else int(
+                self._content_length or 0)
             with self.log_lock, open(self.log_file, "a", encoding="utf-8") as log:
-                log.write(f"{self.command} {self.path} {code}\n")
+                log.write(f"{self.command} {self.path} {self.status} {headers + body}\n")
+        super().end_headers()
+
+    def send_header(self, keyword, value):
+        if keyword.lower() == "content-length":
+            self._content_length = value
+        super().send_header(keyword, value)
+
+    _content_length = None
+    status = None
 
     def log_message(self, format, *args):
         if os.environ.get("POWER_PRODUCT_SERVE_LOG"):
