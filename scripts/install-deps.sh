@@ -76,7 +76,7 @@ web_packages=(
   chromium chromium-driver chromium-sandbox python3-selenium
   firefox-esr python3-websocket
   webkit2gtk-driver xvfb xauth
-  apache2 nginx
+  apache2 nginx libnginx-mod-http-brotli-static
   dbus-daemon orca xdotool
 )
 

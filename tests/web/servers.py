@@ -114,18 +114,22 @@ class ApacheServer(Server):
     def start(self):
         modules = ["mpm_event", "authz_core", "unixd", "mime", "dir", "rewrite", "headers",
                    "env", "log_config"]
+        # Those Debian builds into apache2 itself are there already.
+        built_in = subprocess.run([APACHE, "-l"], capture_output=True, text=True).stdout
         loads = "\n".join(f"LoadModule {name}_module {APACHE_MODULES}/mod_{name}.so"
-                          for name in modules)
+                          for name in modules if f"mod_{name}.c" not in built_in)
         config = os.path.join(self.folder, "apache2.conf")
+        # Started as root, Apache hands its workers to an account of their own.
+        account = "User nobody\nGroup nogroup\n" if os.getuid() == 0 else ""
         with open(config, "w", encoding="utf-8") as file:
             file.write(f"""{loads}
-ServerRoot "{self.folder}"
+{account}ServerRoot "{self.folder}"
 ServerName localhost
 Listen 127.0.0.1:{self.port}
 PidFile "{self.folder}/apache2.pid"
 Mutex file:{self.folder}
 ErrorLog "{self.folder}/error.log"
-LogFormat "%m %U%q %>s" requests
+LogFormat "%r %>s" requests
 CustomLog "{self.log}" requests
 TypesConfig /etc/mime.types
 DocumentRoot "{self.site}"
@@ -138,10 +142,12 @@ DocumentRoot "{self.site}"
                   env=dict(os.environ, APACHE_RUN_DIR=self.folder, APACHE_LOCK_DIR=self.folder,
                            APACHE_LOG_DIR=self.folder))
 
-    def errors(self):
-        with open(os.path.join(self.folder, "error.log"), encoding="utf-8",
-                  errors="replace") as log:
-            return log.read()
+    def requests(self):
+        # The request line as the browser sent it, before the folder's rewriting: "GET /
+        # HTTP/1.1 200".
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            return [(fields[0], fields[1], fields[-1])
+                    for fields in (line.split() for line in log) if len(fields) >= 3]
 
 
 class NginxServer(Server):
@@ -150,14 +156,17 @@ class NginxServer(Server):
     kind = "nginx"
 
     def start(self):
-        block = nginx_server_block()
-        block = re.sub(r"listen\s+[^;]+;", f"listen 127.0.0.1:{self.port};", block)
+        # On this machine's loopback and a port of the test's own, over plain HTTP: the
+        # certificate's lines go, and the folder is the site under test.
+        block = re.sub(r"\n\s*(listen|ssl_\w+)\s[^;]*;", "", nginx_server_block())
+        block = block.replace("{", f"{{\n    listen 127.0.0.1:{self.port};", 1)
         block = re.sub(r"root\s+[^;]+;", f"root {self.site};", block)
         config = os.path.join(self.folder, "nginx.conf")
         temp = os.path.join(self.folder, "temp")
         os.makedirs(temp)
         with open(config, "w", encoding="utf-8") as file:
-            file.write(f"""pid {self.folder}/nginx.pid;
+            file.write(f"""include /etc/nginx/modules-enabled/*.conf;
+pid {self.folder}/nginx.pid;
 error_log {self.folder}/error.log;
 events {{}}
 http {{
@@ -173,8 +182,9 @@ http {{
 {block}
 }}
 """)
-        self._run([NGINX, "-e", os.path.join(self.folder, "error.log"), "-p", self.folder,
-                   "-c", config, "-g", "daemon off;"])
+        # The modules' own settings name them from nginx's own prefix.
+        self._run([NGINX, "-e", os.path.join(self.folder, "error.log"), "-c", config,
+                   "-g", "daemon off;"])
 
 
 SERVERS = {"serve.py": ProjectServer, "apache": ApacheServer, "nginx": NginxServer}

@@ -204,7 +204,8 @@ class TheWindow(WebTest):
             ".then((r) => r.headers.get('Content-Type')))).then(done);")
         self.assertEqual(types[0], "application/wasm")
         self.assertTrue(types[1].startswith("application/manifest+json"), types[1])
-        self.assertTrue(types[2].startswith("text/javascript"), types[2])
+        # Either of JavaScript's types (Debian's nginx gives the older one).
+        self.assertRegex(types[2], r"^(text|application)/javascript\b")
         self.assertEqual(types[3], "font/woff2")
         self.assertTrue(types[4].startswith("text/html"), types[4])
 
