@@ -129,17 +129,24 @@
 
   // --- the text boxes --------------------------------------------------------------------------
   // As on the desktop, a box the keyboard enters has its text selected, so that typing replaces
-  // it; a click puts the caret where it lands. A box left shows its text from the start.
+  // it; a click puts the caret where it lands. A box left shows its text from the start, and
+  // keeps no selection, which a browser would otherwise drop only as the next box takes one,
+  // for a screen reader to speak as news there.
   let pointerAt = -Infinity;
   document.addEventListener('pointerdown', () => (pointerAt = performance.now()), true);
   for (const box of document.querySelectorAll('input.box')) {
+    // Only where not selected already: a screen reader speaks every change of a selection.
+    const selectAll = () => {
+      if (document.activeElement !== box) return;
+      if (box.selectionStart !== 0 || box.selectionEnd !== box.value.length) box.select();
+    };
     box.addEventListener('focus', () => {
       if (performance.now() - pointerAt < 500) return;
-      box.select();
+      selectAll();
       // Again once the browser has placed its caret after the focus, as some do.
-      setTimeout(() => document.activeElement === box && box.select(), 0);
+      setTimeout(selectAll, 0);
     });
-    box.addEventListener('blur', () => (box.scrollLeft = 0));
+    box.addEventListener('blur', () => box.setSelectionRange(0, 0));
   }
 
   // --- a held key ------------------------------------------------------------------------------
@@ -154,35 +161,69 @@
   );
 
   // --- the error's message box -----------------------------------------------------------------
+  // Modal by its own means, as the desktop's is: the window behind it is made inert. A browser's
+  // modal dialog takes its button out of the accessibility tree as it closes, before the
+  // keyboard is back on the window, and Orca 43 then takes the focus's return for a side effect
+  // of the removal and says nothing: here the keyboard goes back first, and the box closes a
+  // frame later. The window is made inert only once the keyboard is in the box, as Orca 43 moves
+  // its idea of the focus into the box as the window leaves the tree, and then takes the focus's
+  // arrival for no news and reads neither the box nor its text.
   const report = byId('report');
+  const reportButton = byId('report-button');
+  const behindReport = [byId('MainForm'), byId('note')];
   let reportOpener = null;
+  let reportShown = 0;
   const showErrorMessage = (text) => {
     byId('report-text').textContent = text;
-    reportOpener = document.activeElement;
-    report.showModal();
-    byId('report-button').focus();
+    reportOpener = reportOpener || document.activeElement;
+    ++reportShown;
+    if (!report.open) report.show();
+    reportButton.focus();
+    requestAnimationFrame(() => {
+      if (report.open && reportOpener) for (const element of behindReport) element.inert = true;
+    });
   };
-  byId('report-button').addEventListener('click', () => report.close());
-  // A click on the window behind it, or on its text, leaves the keyboard on its button.
-  report.addEventListener('mousedown', (event) => {
-    if (event.target !== byId('report-button')) event.preventDefault();
-  });
-  // Closed by its button or by Escape: the window takes input again, and the keyboard goes back
-  // where it was.
-  report.addEventListener('close', () => {
+  // Dismissed by its button or by Escape: the window takes input again, and the keyboard goes
+  // back where it was.
+  const dismissErrorMessage = () => {
+    if (!report.open || !reportOpener) return;
+    for (const element of behindReport) element.inert = false;
     if (module) module._power_product_error_message_dismissed();
-    reportOpener?.focus();
+    (reportOpener || byId('MainForm').querySelector('[data-opening-focus]'))?.focus();
     reportOpener = null;
+    const shown = reportShown;
+    requestAnimationFrame(() => shown === reportShown && report.close());
+  };
+  reportButton.addEventListener('click', dismissErrorMessage);
+  report.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      dismissErrorMessage();
+    }
   });
+  // A click on its text or frame, or on the window behind it, leaves the keyboard on its
+  // button.
+  document.addEventListener(
+    'mousedown',
+    (event) => {
+      if (report.open && event.target !== reportButton) event.preventDefault();
+    },
+    true,
+  );
 
   // --- the live region -------------------------------------------------------------------------
   // Emptied first, and filled a moment later, so that the same equation twice is heard twice.
+  // Orca 43 takes a text put in a live region that is the same as the last one for a duplicate
+  // and says nothing, however long ago the last one came: every other announcement ends in a
+  // no-break space, which speech leaves out.
   const announcement = byId('announcement');
   let announcing = 0;
+  let marked = false;
   const announce = (text) => {
     announcement.textContent = '';
     clearTimeout(announcing);
-    announcing = setTimeout(() => (announcement.textContent = text), 150);
+    marked = !marked;
+    announcing = setTimeout(() => (announcement.textContent = text + (marked ? '' : '\u00a0')), 150);
   };
 
   window.powerProductPage = {
@@ -252,10 +293,24 @@
         keepForOffline();
       },
     };
-    const script = document.createElement('script');
-    script.src = 'power-product.js';
-    document.body.append(script);
+    // The module's script is fetched now too, and started once the page has loaded: a script
+    // element would hold the page's load back until the module had arrived, and a screen
+    // reader says "loading" meanwhile.
+    const code = fetch('power-product.js').then((response) => response.blob());
+    const start = () =>
+      code.then((blob) => {
+        const script = document.createElement('script');
+        script.src = URL.createObjectURL(blob);
+        document.body.append(script);
+      });
+    if (document.readyState === 'complete') start();
+    else addEventListener('load', start, { once: true });
   }
 
-  byId('MainForm').querySelector('[data-opening-focus]')?.focus({ preventScroll: true });
+  // The window opens with the keyboard in the assignment, once the page has loaded, so that a
+  // screen reader takes it for the page's first focus, not for news while the page loads.
+  const openingFocus = () =>
+    byId('MainForm').querySelector('[data-opening-focus]')?.focus({ preventScroll: true });
+  if (document.readyState === 'complete') openingFocus();
+  else addEventListener('load', openingFocus, { once: true });
 })();

@@ -149,9 +149,11 @@ class WebTest(unittest.TestCase):
                      " set: (f) => { click = f; }});")
 
     def listen_to_announcements(self):
-        """From now on the page keeps each text its live region holds, in turn."""
+        """From now on the page keeps each text its live region holds, in turn, as speech has
+        it: without the no-break space every other one ends in (page.js says why)."""
         self.page.js("window.heard = []; const region = document.getElementById('announcement');"
-                     "new MutationObserver(() => heard.push(region.textContent))"
+                     "new MutationObserver(() => heard.push(region.textContent.replace(/\u00a0$/,"
+                     " '')))"
                      ".observe(region, {childList: true, characterData: true, subtree: true});")
 
     def targets(self):
