@@ -50,6 +50,8 @@ ci_packages=(
   dpkg-dev lintian
   # The Debian 13 root the tests run in a second time.
   debootstrap
+  # The web page, which the root builds, heard with this machine's Orca in its browsers.
+  chromium firefox-esr
 )
 # What the Windows build's tests need beside what scripts/build-windows.sh installs itself.
 windows_packages=(
@@ -66,7 +68,7 @@ windows_packages=(
 # headless Chromium through Selenium (a normal user's Chromium needs its sandbox helper),
 # Firefox through its own WebDriver BiDi over python3-websocket, WebKitGTK through its
 # WebDriver under Xvfb; Apache and nginx serving the site; and Orca in Chromium and Firefox on
-# a private accessibility bus, driven by xdotool.
+# a private accessibility bus, driven by xdotool, speaking Bulgarian.
 web_packages=(
   cmake ninja-build g++ python3 libfast-float-dev
   emscripten
@@ -77,7 +79,7 @@ web_packages=(
   firefox-esr python3-websocket
   webkit2gtk-driver xvfb xauth
   apache2 nginx libnginx-mod-http-brotli-static
-  dbus-daemon orca xdotool
+  dbus-daemon orca xdotool locales
 )
 
 case "$group" in
@@ -112,10 +114,13 @@ if ((${#missing[@]} > 0)); then
 fi
 
 # The numeric reading is also tested under a locale with a decimal comma (bg_BG), and the
-# window under a German one (de_DE).
+# window under a German one (de_DE); the web page's Orca test speaks Bulgarian.
 has_locale() { locale -a 2>/dev/null | grep -ix "${1%.UTF-8}\.utf-\?8" >/dev/null; }
-if [[ "$group" != run && "$group" != web ]]; then
-  for wanted_locale in bg_BG.UTF-8 de_DE.UTF-8; do
+wanted_locales=(bg_BG.UTF-8 de_DE.UTF-8)
+# The page's Orca test hears Orca in Bulgarian.
+[[ "$group" == web ]] && wanted_locales=(bg_BG.UTF-8)
+if [[ "$group" != run ]]; then
+  for wanted_locale in "${wanted_locales[@]}"; do
     has_locale "$wanted_locale" && continue
     echo "Generating the $wanted_locale locale"
     if grep -q "^# *$wanted_locale UTF-8" /etc/locale.gen 2>/dev/null; then

@@ -167,7 +167,8 @@
   // of the removal and says nothing: here the keyboard goes back first, and the box closes a
   // frame later. The window is made inert only once the keyboard is in the box, as Orca 43 moves
   // its idea of the focus into the box as the window leaves the tree, and then takes the focus's
-  // arrival for no news and reads neither the box nor its text.
+  // arrival for no news and reads neither the box nor its text. The text describes the button
+  // that takes the focus: Firefox's screen reader reads no box the focus comes into.
   const report = byId('report');
   const reportButton = byId('report-button');
   const behindReport = [byId('MainForm'), byId('note')];
