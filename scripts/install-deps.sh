@@ -50,8 +50,9 @@ ci_packages=(
   dpkg-dev lintian
   # The Debian 13 root the tests run in a second time.
   debootstrap
-  # The web page, which the root builds, heard with this machine's Orca in its browsers.
-  chromium firefox-esr
+  # The web page, which the root builds, heard with this machine's Orca in its browsers, in
+  # Bulgarian as a Bulgarian pupil's are.
+  chromium chromium-l10n firefox-esr firefox-esr-l10n-bg
 )
 # What the Windows build's tests need beside what scripts/build-windows.sh installs itself.
 windows_packages=(
@@ -79,7 +80,7 @@ web_packages=(
   firefox-esr python3-websocket
   webkit2gtk-driver xvfb xauth
   apache2 nginx libnginx-mod-http-brotli-static
-  dbus-daemon orca xdotool locales
+  dbus-daemon orca xdotool locales chromium-l10n firefox-esr-l10n-bg
 )
 
 case "$group" in

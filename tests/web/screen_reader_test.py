@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The exercise done in a web browser with the Orca screen reader, reading what Orca says from
 its debug log, as the desktop's Orca test does (tests/a11y/orca_test.py, whose Orca it uses).
+The browsers speak Bulgarian too (chromium-l10n, firefox-esr-l10n-bg).
 
     tests/web/screen_reader_run.sh SITE [--browser chromium|firefox] [unittest options]
 
@@ -128,9 +129,16 @@ class Browser:
             if os.getuid() == 0:
                 command.append("--no-sandbox")
         else:
+            # Firefox as a pupil has used it before: no first run's pages or tabs beside the
+            # page.
             prefs = {"browser.shell.checkDefaultBrowser": False,
                      "datareporting.policy.dataSubmissionEnabled": False,
+                     "datareporting.policy.firstRunURL": "",
                      "browser.startup.homepage_override.mstone": "ignore",
+                     "startup.homepage_welcome_url": "",
+                     "startup.homepage_welcome_url.additional": "",
+                     "browser.startup.page": 0,
+                     "browser.newtabpage.enabled": False,
                      "toolkit.telemetry.reportingpolicy.firstRun": False,
                      "browser.aboutwelcome.enabled": False,
                      "trailhead.firstrun.didSeeAboutWelcome": True,
