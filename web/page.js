@@ -129,23 +129,10 @@
 
   // --- the text boxes --------------------------------------------------------------------------
   // As on the desktop, a box the keyboard enters has its text selected, so that typing replaces
-  // it; a click puts the caret where it lands. A box left shows its text from the start, and
-  // keeps no selection, which a browser would otherwise drop only as the next box takes one,
-  // for a screen reader to speak as news there.
-  let pointerAt = -Infinity;
-  document.addEventListener('pointerdown', () => (pointerAt = performance.now()), true);
+  // it, and a click puts the caret where it lands: every browser does both itself. A box left
+  // shows its text from the start, and keeps no selection, which a browser would otherwise drop
+  // only as the next box takes one, for a screen reader to speak as news there.
   for (const box of document.querySelectorAll('input.box')) {
-    // Only where not selected already: a screen reader speaks every change of a selection.
-    const selectAll = () => {
-      if (document.activeElement !== box) return;
-      if (box.selectionStart !== 0 || box.selectionEnd !== box.value.length) box.select();
-    };
-    box.addEventListener('focus', () => {
-      if (performance.now() - pointerAt < 500) return;
-      selectAll();
-      // Again once the browser has placed its caret after the focus, as some do.
-      setTimeout(selectAll, 0);
-    });
     box.addEventListener('blur', () => box.setSelectionRange(0, 0));
   }
 
@@ -161,39 +148,30 @@
   );
 
   // --- the error's message box -----------------------------------------------------------------
-  // Modal by its own means, as the desktop's is: the window behind it is made inert. A browser's
-  // modal dialog takes its button out of the accessibility tree as it closes, before the
-  // keyboard is back on the window, and Orca 43 then takes the focus's return for a side effect
-  // of the removal and says nothing: here the keyboard goes back first, and the box closes a
-  // frame later. The window is made inert only once the keyboard is in the box, as Orca 43 moves
-  // its idea of the focus into the box as the window leaves the tree, and then takes the focus's
-  // arrival for no news and reads neither the box nor its text. The text describes the button
-  // that takes the focus: Firefox's screen reader reads no box the focus comes into.
+  // Modal by its own means, as the desktop's is: the window behind it is made inert. Shown as a
+  // browser's modal dialog, its dismissal took the keyboard back to "Изчисли" unheard by Orca 43.
+  // The window is made inert only once the keyboard is in the box, as Orca 43 moves its idea of
+  // the focus into the box as the window leaves the tree, and then takes the focus's arrival for
+  // no news and reads neither the box nor its text. The text describes the button that takes
+  // the focus: Firefox's screen reader reads no box the focus comes into.
   const report = byId('report');
   const reportButton = byId('report-button');
   const behindReport = [byId('MainForm'), byId('note')];
-  let reportOpener = null;
-  let reportShown = 0;
   const showErrorMessage = (text) => {
     byId('report-text').textContent = text;
-    reportOpener = reportOpener || document.activeElement;
-    ++reportShown;
     if (!report.open) report.show();
     reportButton.focus();
     requestAnimationFrame(() => {
-      if (report.open && reportOpener) for (const element of behindReport) element.inert = true;
+      if (report.open) for (const element of behindReport) element.inert = true;
     });
   };
-  // Dismissed by its button or by Escape: the window takes input again, and the keyboard goes
-  // back where it was.
+  // Dismissed by its button or by Escape: the window takes input again, and the browser gives
+  // the keyboard back where it was.
   const dismissErrorMessage = () => {
-    if (!report.open || !reportOpener) return;
+    if (!report.open) return;
     for (const element of behindReport) element.inert = false;
     if (module) module._power_product_error_message_dismissed();
-    (reportOpener || byId('MainForm').querySelector('[data-opening-focus]'))?.focus();
-    reportOpener = null;
-    const shown = reportShown;
-    requestAnimationFrame(() => shown === reportShown && report.close());
+    report.close();
   };
   reportButton.addEventListener('click', dismissErrorMessage);
   report.addEventListener('keydown', (event) => {

@@ -36,9 +36,12 @@ served_site() {
 }
 # Waits for the tests started, and shows each one's output in turn.
 finish() {
-  local i
+  local i status
   for i in "${!pids[@]}"; do
-    if ! wait "${pids[i]}"; then
+    status=0
+    wait "${pids[i]}" || status=$?
+    # 77: skipped, as each test says why (under CI=true a test fails instead).
+    if ((status != 0 && status != 77)); then
       failed+=("${names[i]}")
     fi
     echo "=== web test: ${names[i]}"

@@ -121,6 +121,12 @@ class ApacheServer(Server):
         config = os.path.join(self.folder, "apache2.conf")
         # Started as root, Apache hands its workers to an account of their own.
         account = "User nobody\nGroup nogroup\n" if os.getuid() == 0 else ""
+        # An older server's types, which know nothing of WebAssembly, web fonts or app
+        # manifests: the site's .htaccess must name what the page needs.
+        types = os.path.join(self.folder, "mime.types")
+        with open(types, "w", encoding="utf-8") as file:
+            file.write("text/html html htm\nimage/png png\nimage/x-icon ico\n"
+                       "text/plain txt\ntext/css css\n")
         with open(config, "w", encoding="utf-8") as file:
             file.write(f"""{loads}
 {account}ServerRoot "{self.folder}"
@@ -131,7 +137,7 @@ Mutex file:{self.folder}
 ErrorLog "{self.folder}/error.log"
 LogFormat "%r %>s" requests
 CustomLog "{self.log}" requests
-TypesConfig /etc/mime.types
+TypesConfig "{types}"
 DocumentRoot "{self.site}"
 <Directory "{self.site}">
   AllowOverride FileInfo Indexes

@@ -454,10 +454,13 @@ class Overflow(WebTest):
         # While it is up, the window takes nothing: no click, no key, no press through the
         # page's elements (as a screen reader's action would come).
         page.click("Command1_1")
+        page.click("List1_0-2")
+        page.click("Text2_0")
         page.key("5")
         page.js("document.getElementById('Command1_1').click()")
         time.sleep(0.3)
         self.assertTrue(page.report_open())
+        self.assertEqual(page.focused(), "report-button")
         self.assertEqual(page.value("Text2_0"), "40000")
         self.assertEqual(page.chosen("List1_0"), ["2"])
         self.assertEqual(page.js("return window.heard"), [])
@@ -681,9 +684,9 @@ class Offline(WebTest):
     def test_a_first_visit_downloads_nothing_twice(self):
         page = self.page
         if hasattr(page, "first_visit"):
-            self.server.close()
-            self.server = SERVER(SITE)
-            requests = page.first_visit(self.server)
+            server = SERVER(SITE)
+            self.addCleanup(server.close)
+            requests = page.first_visit(server)
         else:
             self.wait_until_kept(page)
             # Long enough for a worker that fetched again to have asked.
