@@ -321,6 +321,15 @@ class Keyboard(WebTest):
         page.type("7")
         self.assertEqual(page.value("Text2_0"), "7")
 
+    def test_a_box_left_shows_its_value_from_the_start(self):
+        page = self.page
+        scrolled = "return document.getElementById('Text2_0').scrollLeft"
+        self.enter_exponent("Text2(0)", "123456789" * 3)
+        self.assertGreater(page.js(scrolled), 0, "typing did not scroll the box to its end")
+        page.key("Tab")
+        self.assertEqual(page.focused(), "List1_1")
+        self.assertEqual(page.js(scrolled), 0)
+
     def test_return_and_escape_press_no_button_but_the_focused_one(self):
         page = self.page
         self.count_clicks()
@@ -631,6 +640,20 @@ class Colours(WebTest):
                                  ".backgroundColor"), self.system_colour("Highlight"))
         self.assertEqual(page.js("return getComputedStyle(document.getElementById('MainForm'))"
                                  ".backgroundColor"), self.system_colour("Canvas"))
+
+    def test_forced_colours_keep_the_pupils_own_selection_colours(self):
+        # A palette whose selection stands out little from its boxes is still the pupil's own:
+        # under forced colours the page does not make it readable its own way.
+        page = self.page
+        if not hasattr(page, "set_prefs"):
+            self.skipTest("this browser's palette cannot be set here")
+        palette = dict(page.MEDIA[("forced_colors", "active")], **{"ui.highlight": "#202020",
+                                                                  "ui.highlighttext": "#ffffff"})
+        page.set_prefs(**palette)
+        self.assertTrue(page.js("return matchMedia('(forced-colors: active)').matches"))
+        self.assertEqual(page.js("return getComputedStyle(document.getElementById('List1_0-0'))"
+                                 ".backgroundColor"), self.system_colour("Highlight"))
+        self.assertEqual(self.system_colour("Highlight"), "rgb(32, 32, 32)")
 
     def test_a_dark_desktop(self):
         page = self.page
