@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's own behaviour, there from its first frame: the lists as list boxes, the exponent
-// boxes' selection as the focus arrives, a held key's guard, the message box and the live
-// region. The module (power-product.js and .wasm, fetched beside this) holds what the window
+// The page's own behaviour, there from its first frame: the lists as list boxes, the boxes
+// left showing their values from the start, a held key's guard, the chosen base's readable
+// colours, the message box and the live region. The module (power-product.js and .wasm, fetched beside this) holds what the window
 // decides, the buttons, the overflow, the clearing and what is announced, and reaches the
 // controls through powerProductPage below.
 'use strict';
