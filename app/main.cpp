@@ -54,18 +54,7 @@ int main(int argc, char* argv[]) {
 
   ui::MainForm form;
   form.Form_Load();
-#ifdef Q_OS_WASM
-  // In a browser the page is the window's frame: the tab carries the caption and the icon, and
-  // closing the tab closes the exercise. Qt drops the frameless hint beside a close box.
-  form.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-  // There Qt shows a window full screen unless asked for its own size. The window has one
-  // size and takes the full screen back (MainForm::changeEvent), but only after the full
-  // screen has been painted, with the window's middle left empty: the first frame would be
-  // a frame and a turn of the event loop later.
-  form.showNormal();
-#else
   form.show();
-#endif
   ui::EndWhenDestroyedFromOutside(&form);
   // Ends, with status 0, when the one window is closed.
   return app.exec();

@@ -9,8 +9,8 @@
 #                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it,
 #                                  debootstrap for the Debian 13 root, and the lint tools
 #   scripts/install-deps.sh windows   Wine and the tools the Windows build's tests use
-#   scripts/install-deps.sh web    the browser build (Debian 13: emscripten, Qt's source) and
-#                                  its tests in headless Chromium and Firefox
+#   scripts/install-deps.sh web    the browser build (Debian 13's emscripten) and its tests in
+#                                  Chromium, Firefox and WebKitGTK, Apache, nginx and Orca
 set -euo pipefail
 
 group="${1:-test}"
@@ -50,6 +50,9 @@ ci_packages=(
   dpkg-dev lintian
   # The Debian 13 root the tests run in a second time.
   debootstrap
+  # The web page, which the root builds, heard with this machine's Orca in its browsers, in
+  # Bulgarian as a Bulgarian pupil's are.
+  chromium chromium-l10n firefox-esr firefox-esr-l10n-bg
 )
 # What the Windows build's tests need beside what scripts/build-windows.sh installs itself.
 windows_packages=(
@@ -59,19 +62,25 @@ windows_packages=(
   osslsigncode openssl
 )
 
-# The browser build: Qt for WebAssembly is built from Debian's own Qt source with Debian's
-# emscripten, using the host Qt's tools; the built-in face is cut down with fontTools and Qt's
-# texts with lconvert; the site is compressed with brotli and gzip, and tested in headless
-# Chromium through Selenium (a normal user's Chromium needs its sandbox helper) and in headless
-# Firefox through its own WebDriver BiDi, over python3-websocket.
+# The browser build: the calculation, the form's logic and the page maker compiled with
+# Debian's emscripten (which brings node, the page maker's runner); the site's icons drawn by
+# the icon tool, built for this machine with its Qt; the design face cut down with fontTools
+# and written as WOFF2 (python3-brotli); the site compressed with brotli and gzip. Its tests:
+# headless Chromium through Selenium (a normal user's Chromium needs its sandbox helper),
+# Firefox through its own WebDriver BiDi over python3-websocket, WebKitGTK through its
+# WebDriver under Xvfb; Apache and nginx serving the site; and Orca in Chromium and Firefox on
+# a private accessibility bus, driven by xdotool, speaking Bulgarian.
 web_packages=(
-  cmake ninja-build perl python3 dpkg-dev libfast-float-dev
+  cmake ninja-build g++ python3 libfast-float-dev
   emscripten
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-l10n-tools
-  fonts-liberation2 python3-fonttools
+  qt6-base-dev
+  fonts-liberation2 python3-fonttools python3-brotli
   brotli gzip
   chromium chromium-driver chromium-sandbox python3-selenium
   firefox-esr python3-websocket
+  webkit2gtk-driver xvfb xauth
+  apache2 nginx libnginx-mod-http-brotli-static
+  dbus-daemon orca xdotool locales chromium-l10n firefox-esr-l10n-bg
 )
 
 case "$group" in
@@ -106,10 +115,13 @@ if ((${#missing[@]} > 0)); then
 fi
 
 # The numeric reading is also tested under a locale with a decimal comma (bg_BG), and the
-# window under a German one (de_DE).
+# window under a German one (de_DE); the web page's Orca test speaks Bulgarian.
 has_locale() { locale -a 2>/dev/null | grep -ix "${1%.UTF-8}\.utf-\?8" >/dev/null; }
-if [[ "$group" != run && "$group" != web ]]; then
-  for wanted_locale in bg_BG.UTF-8 de_DE.UTF-8; do
+wanted_locales=(bg_BG.UTF-8 de_DE.UTF-8)
+# The page's Orca test hears Orca in Bulgarian.
+[[ "$group" == web ]] && wanted_locales=(bg_BG.UTF-8)
+if [[ "$group" != run ]]; then
+  for wanted_locale in "${wanted_locales[@]}"; do
     has_locale "$wanted_locale" && continue
     echo "Generating the $wanted_locale locale"
     if grep -q "^# *$wanted_locale UTF-8" /etc/locale.gen 2>/dev/null; then

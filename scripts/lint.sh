@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-source_folders=(app bench core fuzz packaging runtime tests tools ui)
+source_folders=(app bench core fuzz packaging runtime tests tools ui web)
 # Everything but what the build and the packaging make.
 all_files() {
   find . \( -path ./.git -o -path './build*' -o -path ./dist -o -name __pycache__ \) -prune \

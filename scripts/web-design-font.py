@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The design face's stand-in built into the web build: Liberation Serif cut down to the
-characters a pupil reads in the window or may type into it, under a name of its own.
+"""The design face's stand-in for the web page: Liberation Serif cut down to the characters a
+pupil reads in the window or may type into it, under a name of its own, as a web font.
 
-    python3 scripts/web-design-font.py LiberationSerif-Regular.ttf OUTPUT.ttf
+    python3 scripts/web-design-font.py LiberationSerif-Regular.ttf OUTPUT.woff2
 
-The whole face is 394 KB, mostly glyphs no window of the program shows, and every byte of it
-is fetched and compiled before the first frame. Its licence (SIL OFL 1.1) reserves the name
-"Liberation" for the face as published, so the cut-down copy is renamed; its copyright and
-licence entries are kept as they are. Outlines, metrics, hinting and kerning are unchanged, so
-the text is laid out and drawn as in the whole face.
+The whole face is 394 KB, mostly glyphs no window of the program shows; a phone without a face
+of its own fetches it. Its licence (SIL OFL 1.1) reserves the name "Liberation" for the face as
+published, so the cut-down copy is renamed; its copyright and licence entries are kept as they
+are. Outlines, metrics and kerning are unchanged, so the text is laid out as in the whole face;
+the hinting, which browsers apply on few systems, is left out. Written as WOFF2 (with
+python3-brotli) where OUTPUT ends in .woff2.
 """
 
 import sys
@@ -23,7 +24,7 @@ POSTSCRIPT_NAME = "PowerProductSerif-Regular"
 # Latin with its supplement and Extended-A, combining accents (a stress mark over a Bulgarian
 # vowel), Greek (a pupil's alpha or pi) and Cyrillic; punctuation, super- and subscripts,
 # currency, letter-like symbols, arrows and mathematical operators. A character outside these
-# is still drawn, in Qt's own fallback face.
+# is still drawn, in the browser's fallback face.
 RANGES = (
     (0x0020, 0x007E),
     (0x00A0, 0x017F),
@@ -46,7 +47,7 @@ FAMILY_NAMES = (1, 4, 16, 21)
 
 def main():
     if len(sys.argv) != 3:
-        sys.exit(f"usage: {sys.argv[0]} LiberationSerif-Regular.ttf OUTPUT.ttf")
+        sys.exit(f"usage: {sys.argv[0]} LiberationSerif-Regular.ttf OUTPUT.woff2")
     source, output = sys.argv[1:]
     # The source's own time stamp is kept, so that the same source makes the same file.
     font = TTFont(source, recalcTimestamp=False)
@@ -55,6 +56,9 @@ def main():
     options.name_languages = ["*"]
     options.notdef_outline = True
     options.drop_tables += ["FFTM"]
+    options.hinting = False
+    if output.endswith(".woff2"):
+        options.flavor = "woff2"
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[c for first, last in RANGES for c in range(first, last + 1)])
     subsetter.subset(font)
@@ -68,6 +72,7 @@ def main():
             record.string = POSTSCRIPT_NAME
         elif record.nameID == 3:
             record.string = f"{FAMILY}: a subset of {original}"
+    font.flavor = options.flavor
     font.save(output)
 
 

@@ -63,10 +63,6 @@ int main(int argc, char* argv[]) {
     if (!row.shown) widget->hide();
   }
 
-#ifdef Q_OS_WASM
-  // Framed as the program is in a page: not at all.
-  window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-#endif
   window.show();
   return app.exec();
 }

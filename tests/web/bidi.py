@@ -44,7 +44,7 @@ def value_of(remote):
 class Firefox:
     """One headless Firefox with a profile of its own, and its BiDi session."""
 
-    def __init__(self, binary, prefs=None, system_access=False, timeout=60):
+    def __init__(self, binary, prefs=None, system_access=False, timeout=60, environment=None):
         self.profile = tempfile.mkdtemp(prefix="power-product-firefox-")
         with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as f:
             for name, value in (prefs or {}).items():
@@ -58,7 +58,7 @@ class Firefox:
             self.process = subprocess.Popen(
                 arguments + ["about:blank"], stdin=subprocess.DEVNULL, stdout=log,
                 stderr=subprocess.STDOUT,
-                env=dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1"))
+                env=dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1", **(environment or {})))
         self.socket = None
         self.next_id = 0
         try:

@@ -1,44 +1,34 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The web build in headless Chromium or Firefox, driven through real input events.
+"""The web page in a browser, driven through real input events.
 
-    python3 tests/web/web_test.py SITE_FOLDER [--browser chromium|firefox] [unittest options]
+    python3 tests/web/web_test.py SITE_FOLDER [--browser chromium|firefox|webkit]
+        [--server serve.py|apache|nginx] [unittest options]
 
-Each scenario opens the page in a browser of its own with a fresh profile, served by the
-project's own server (web/serve.py). The mouse, the keyboard and touch reach the page as the
-browser's own input events, as a pupil's would: Chromium's through the DevTools protocol's Input
-domain, Firefox's through WebDriver BiDi's input.performActions. What the window shows is read
-back from the browser's accessibility tree, which is what a screen reader is given: Chromium's
-through the DevTools protocol, Firefox's from its accessibility service in the browser's own
-process. The window's places come from tests/data/window_layout.tsv.
+Each scenario opens the page in a browser of its own with a fresh profile (browsers.py), served
+by the project's own server, Debian's Apache or Debian's nginx (servers.py). What the page
+shows is read from its elements; what a screen reader is given from the browser's accessibility
+tree (Chromium's and Firefox's). The window's places, names and tab order come from
+tests/data/window_layout.tsv, written apart from the program's description.
 """
 
-import json
 import os
-import signal
-import subprocess
+import re
 import sys
 import tempfile
 import time
 import unittest
 
+import browsers
+import servers
+from browsers import wait_for
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 SITE = None
 PAGE = None
-# The browsers and Chromium's driver, where Debian installs them unless told otherwise.
-CHROMIUM = os.environ.get("CHROMIUM", "/usr/bin/chromium")
-CHROMEDRIVER = os.environ.get("CHROMEDRIVER", "/usr/bin/chromedriver")
-FIREFOX = os.environ.get("FIREFOX", "/usr/bin/firefox-esr")
+SERVER = None
 TWIPS_PER_PIXEL = 15
-
-try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-except ImportError:  # reported by main()
-    webdriver = None
-
-import bidi
 
 
 def read_layout():
@@ -47,10 +37,12 @@ def read_layout():
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
-            control, kind, left, top, width, height, _tab, _colour, _shown, name = line.rstrip(
+            control, kind, left, top, width, height, tab, colour, shown, name = line.rstrip(
                 "\n").split("\t")
             layout[control] = {
-                "kind": kind, "name": name,
+                "kind": kind, "name": name, "shown": shown == "yes",
+                "tab": None if tab == "-" else int(tab),
+                "colour": None if colour == "-" else int(colour, 16),
                 "left": int(left) / TWIPS_PER_PIXEL, "top": int(top) / TWIPS_PER_PIXEL,
                 "width": int(width) / TWIPS_PER_PIXEL, "height": int(height) / TWIPS_PER_PIXEL,
             }
@@ -58,653 +50,761 @@ def read_layout():
 
 
 LAYOUT = read_layout()
-CAPTION_END = LAYOUT["MainForm"]["name"]
+FORM = LAYOUT["MainForm"]
+CAPTION_END = FORM["name"]
+CONTROLS = {control: place for control, place in LAYOUT.items() if control != "MainForm"}
+# The controls the keyboard visits, in the window's tab order.
+TAB_ORDER = [control for control, place in sorted(CONTROLS.items(), key=lambda c: c[1]["tab"])
+             if place["shown"] and place["kind"] != "label"]
+BASES = ["2", "4", "8", "16", "32", "64"]
+OVERFLOW_TEXT = "Грешка по време на изпълнение '6':\n\nПрепълване"
+CLEARED = "Въведените данни и резултатите са изтрити"
+# The smallest target a finger is given (WCAG 2.2), in CSS pixels.
+MINIMUM_TARGET = 24
 
 
-def wait_for(what, condition, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
+def element(control):
+    """The page's element of a control: "Text2_3" for Text2(3)."""
+    return re.sub(r"\((\d+)\)", r"_\1", control)
 
 
-class Server:
-    def __init__(self, folder):
-        self.process = subprocess.Popen(
-            [sys.executable, os.path.join(SOURCE, "web", "serve.py"), folder, "--port", "0"],
-            stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        if " at " not in line:
-            self.process.kill()
-            self.process.wait(10)
-            self.process.stdout.close()
-            raise RuntimeError(f"web/serve.py did not start: {line!r}")
-        self.url = line.rsplit(" at ", 1)[1].strip()
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            self.process.wait(10)
-        self.process.stdout.close()
-
-
-class Page:
-    """One browser with one tab on the page; each browser's kind says how it is driven."""
-
-    def open(self, url):
-        self.navigate(url)
-        self.wait_until_shown()
-
-    def reload(self):
-        self.refresh()
-        self.wait_until_shown()
-
-    def wait_until_shown(self):
-        wait_for("the window", lambda: self.js(
-            "const host = document.getElementById('qt-shadow-container');"
-            "const w = host && host.shadowRoot.querySelector('.qt-window');"
-            "return !!w && document.getElementById('loading').hidden &&"
-            " !!document.querySelector('#screen-reader-view [role=region]');"))
-        self.window = self.window_rect()
-
-    def window_rect(self):
-        return self.js(
-            "const w = document.getElementById('qt-shadow-container').shadowRoot"
-            ".querySelector('.qt-window').getBoundingClientRect();"
-            "return {left: w.left, top: w.top, width: w.width, height: w.height};")
-
-    def point(self, control, x=0.5, y=0.5):
-        """Where a pupil touches a control: a fraction of its width and height."""
-        place = LAYOUT[control]
-        scale = self.window["width"] / LAYOUT["MainForm"]["width"]
-        return (self.window["left"] + (place["left"] + place["width"] * x) * scale,
-                self.window["top"] + (place["top"] + place["height"] * y) * scale)
-
-    # --- what a screen reader finds ---------------------------------------------------------
-    def control(self, role, name):
-        matches = [n for n in self.accessibility_tree() if n["role"] == role and n["name"] == name]
-        if len(matches) != 1:
-            raise AssertionError(f"{len(matches)} {role} named {name!r} in the page")
-        return matches[0]
-
-    def value(self, name):
-        return self.control("textbox", name)["value"] or ""
-
-    def chosen(self, name):
-        tree = self.accessibility_tree()
-        by_id = {n["id"]: n for n in tree}
-        [listbox] = [n for n in tree if n["role"] == "listbox" and n["name"] == name]
-        return [by_id[i]["name"] for i in listbox["children"]
-                if i in by_id and by_id[i]["properties"].get("selected")]
-
-    def live_text(self, role):
-        return self.js(f"return document.querySelector('#screen-reader-view [role={role}]')"
-                       ".textContent;")
-
-
-class ChromiumPage(Page):
-    tells_focus = True
-
-    def __init__(self, url, width=800, height=600, phone=False):
-        self.profile = tempfile.TemporaryDirectory(prefix="power-product-web-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for argument in ("--headless", "--disable-gpu", "--no-first-run",
-                         "--disable-background-networking", "--disable-component-update",
-                         "--disable-sync", f"--user-data-dir={self.profile.name}",
-                         f"--window-size={width},{height}",
-                         "--force-renderer-accessibility"):
-            options.add_argument(argument)
-        if os.getuid() == 0:
-            options.add_argument("--no-sandbox")
-        # The page's console, for what Chromium says of the page's accessibility.
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(
-            options=options,
-            service=Service(CHROMEDRIVER))
-        self.phone = phone
-        if phone:
-            self.cdp("Emulation.setDeviceMetricsOverride", {
-                "width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
-            self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-        self.cdp("Accessibility.enable", {})
-        self.open(url)
-
-    def cdp(self, method, parameters=None):
-        return self.driver.execute_cdp_cmd(method, parameters or {})
-
-    def navigate(self, url):
-        self.driver.get(url)
-
-    def refresh(self):
-        self.driver.refresh()
-
-    def close(self):
-        self.driver.quit()
-        self.profile.cleanup()
-
-    def js(self, script, *arguments):
-        return self.driver.execute_script(script, *arguments)
-
-    def js_async(self, script):
-        return self.driver.execute_async_script(script)
-
-    def title(self):
-        return self.driver.title
-
-    # --- input, as Chromium's own events ----------------------------------------------------
-    def click(self, control, x=0.5, y=0.5):
-        px, py = self.point(control, x, y)
-        self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": px, "y": py})
-        for kind in ("mousePressed", "mouseReleased"):
-            self.cdp("Input.dispatchMouseEvent", {
-                "type": kind, "x": px, "y": py, "button": "left", "clickCount": 1})
-        time.sleep(0.1)
-
-    def tap(self, control, x=0.5, y=0.5):
-        px, py = self.point(control, x, y)
-        self.cdp("Input.dispatchTouchEvent", {
-            "type": "touchStart", "touchPoints": [{"x": px, "y": py}]})
-        time.sleep(0.05)
-        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-        time.sleep(0.15)
-
-    KEYS = {
-        "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
-        "Return": ("Enter", "Enter", 13), "space": (" ", "Space", 32),
-        "Tab": ("Tab", "Tab", 9), "BackSpace": ("Backspace", "Backspace", 8),
-        "End": ("End", "End", 35), "Home": ("Home", "Home", 36),
-    }
-
-    def key(self, name, modifiers=0):
-        key, code, keycode = self.KEYS.get(name, (name, "", 0))
-        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": keycode,
-                "modifiers": modifiers}
-        if name == "Return":
-            down["text"] = "\r"
-        if name == "space":
-            down["text"] = " "
-        self.cdp("Input.dispatchKeyEvent", down)
-        self.cdp("Input.dispatchKeyEvent", {
-            "type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": keycode,
-            "modifiers": modifiers})
-        time.sleep(0.05)
-
-    def select_all(self):
-        self.cdp("Input.dispatchKeyEvent", {
-            "type": "keyDown", "key": "a", "code": "KeyA", "windowsVirtualKeyCode": 65,
-            "modifiers": 2, "commands": ["selectAll"]})
-        self.cdp("Input.dispatchKeyEvent", {
-            "type": "keyUp", "key": "a", "code": "KeyA", "windowsVirtualKeyCode": 65,
-            "modifiers": 2})
-
-    def type(self, text):
-        """At a pupil's pace, one key at a time."""
-        for character in text:
-            code = f"Digit{character}" if character.isdigit() else ""
-            keycode = ord(character.upper()) if character.isalnum() else 0
-            self.cdp("Input.dispatchKeyEvent", {
-                "type": "keyDown", "key": character, "code": code, "text": character,
-                "windowsVirtualKeyCode": keycode})
-            self.cdp("Input.dispatchKeyEvent", {
-                "type": "keyUp", "key": character, "code": code,
-                "windowsVirtualKeyCode": keycode})
-            time.sleep(0.08)
-
-    def keyboard_text(self, text):
-        """Text as the on-screen keyboard hands it to the focused element."""
-        self.cdp("Input.insertText", {"text": text})
-
-    # --- what a screen reader finds ---------------------------------------------------------
-    def accessibility_tree(self):
-        nodes = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
-        found = []
-        for node in nodes:
-            if node.get("ignored"):
-                continue
-            properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
-            found.append({
-                "role": node.get("role", {}).get("value"),
-                "name": node.get("name", {}).get("value", ""),
-                "value": node.get("value", {}).get("value"),
-                "properties": properties,
-                "id": node["nodeId"], "children": node.get("childIds", []),
-            })
-        return found
-
-    def focused_node(self):
-        nodes = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
-        properties = {n["nodeId"]: {p["name"]: p["value"] for p in n.get("properties", [])}
-                      for n in nodes}
-        focused = [n for n in nodes if properties[n["nodeId"]].get("focused", {}).get("value")
-                   and n.get("role", {}).get("value") != "RootWebArea"]
-        if not focused:
-            return None
-        [node] = focused
-        # The node a screen reader is told has the focus: the focused element's active
-        # descendant, where it names one, as Chromium hands it to the platform.
-        related = properties[node["nodeId"]].get("activedescendant", {}).get("relatedNodes")
-        if related:
-            target = related[0]["backendDOMNodeId"]
-            [node] = [n for n in nodes if n.get("backendDOMNodeId") == target]
-        found = {"role": node.get("role", {}).get("value"),
-                 "name": node.get("name", {}).get("value", "")}
-        if found["role"] == "option":
-            # Both lists hold the same bases: an item is told by its list too.
-            by_id = {n["nodeId"]: n for n in nodes}
-            parent = {child: n["nodeId"] for n in nodes for child in n.get("childIds", [])}
-            ancestor = parent.get(node["nodeId"])
-            while ancestor and by_id[ancestor].get("role", {}).get("value") != "listbox":
-                ancestor = parent.get(ancestor)
-            found["list"] = by_id[ancestor].get("name", {}).get("value") if ancestor else None
-        return found
-
-    def accessibility_warnings(self):
-        return [entry["message"] for entry in self.driver.get_log("browser")
-                if "aria-hidden" in entry["message"]]
-
-
-class FirefoxPage(Page):
-    # Headless Firefox driven through BiDi never gives the page the focus (document.hasFocus()
-    # is false), so its accessibility tree has no focused node to read.
-    tells_focus = False
-
-    # WebDriver's key values for the keys the scenarios press.
-    KEYS = {
-        "Down": "\ue015", "Up": "\ue013", "Return": "\ue006", "space": " ",
-        "Tab": "\ue004", "BackSpace": "\ue003", "End": "\ue010", "Home": "\ue011",
-    }
-    # The DevTools protocol's modifier bits, which the scenarios pass, and their keys.
-    MODIFIERS = ((1, "\ue00a"), (2, "\ue009"), (4, "\ue03d"), (8, "\ue008"))
-
-    # The accessible tree the browser's own process keeps of the page, as the screen reader is
-    # given it, in the shape of Chromium's: roles as ARIA names them.
-    TREE = """() => {
-      const service = Cc['@mozilla.org/accessibilityService;1']
-        .getService(Ci.nsIAccessibilityService);
-      const states = Ci.nsIAccessibleStates;
-      const nodes = [];
-      const add = (accessible) => {
-        const state = {}, extra = {};
-        accessible.getState(state, extra);
-        const node = {role: accessible.computedARIARole, name: accessible.name ?? '',
-                      value: accessible.value, properties: {}, id: nodes.length, children: []};
-        if (state.value & states.STATE_SELECTABLE)
-          node.properties.selected = !!(state.value & states.STATE_SELECTED);
-        if (state.value & states.STATE_READONLY) node.properties.readonly = true;
-        nodes.push(node);
-        for (let child = accessible.firstChild; child; child = child.nextSibling)
-          node.children.push(add(child));
-        return node.id;
-      };
-      const page = service.getAccessibleFor(gBrowser.selectedBrowser);
-      if (page) add(page);
-      return JSON.stringify(nodes);
-    }"""
-
-    def __init__(self, url, width=800, height=600, phone=False):
-        prefs = {}
-        if phone:
-            # A touch screen, as the phone's: touch events and five touch points.
-            prefs = {"dom.w3c_touch_events.enabled": 1, "dom.maxtouchpoints.testing.value": 5}
-        # The accessibility service lives in the browser's own process, which BiDi reaches only
-        # with system access.
-        self.browser = bidi.Firefox(FIREFOX, prefs, system_access=True)
-        try:
-            self.context = self.browser.contexts()[0]["context"]
-            [self.chrome] = [c["context"] for c in self.browser.contexts("chrome")
-                             if c["url"] == "chrome://browser/content/browser.xhtml"]
-            viewport = {"context": self.context, "viewport": {"width": width, "height": height}}
-            if phone:
-                viewport["devicePixelRatio"] = 2
-            self.browser.command("browsingContext.setViewport", viewport)
-            # Started before the page opens, so that its tree is kept from the start.
-            self.accessibility_tree()
-            self.open(url)
-        except Exception:
-            self.close()
-            raise
-
-    def navigate(self, url):
-        self.browser.command("browsingContext.navigate",
-                             {"context": self.context, "url": url, "wait": "complete"})
-
-    def refresh(self):
-        self.browser.command("browsingContext.reload",
-                             {"context": self.context, "wait": "complete"})
-
-    def wait_until_shown(self):
-        super().wait_until_shown()
-        # The browser's process learns the page's tree a moment after the page has it.
-        wait_for("the screen reader's window", lambda: [
-            n for n in self.accessibility_tree() if n["role"] == "region"])
-
-    def close(self):
-        self.browser.close()
-
-    def js(self, script, *arguments):
-        return self.browser.call(self.context, f"function () {{\n{script}\n}}", arguments)
-
-    def js_async(self, script):
-        """A script that calls arguments[0] with its result, as Selenium's asynchronous ones."""
-        return self.browser.call(
-            self.context,
-            f"() => new Promise((done) => (function () {{\n{script}\n}})(done))",
-            await_promise=True)
-
-    def title(self):
-        return self.js("return document.title")
-
-    # --- input, as Firefox's own events, through input.performActions ------------------------
-    def actions(self, *sources):
-        self.browser.command("input.performActions",
-                             {"context": self.context, "actions": list(sources)})
-
-    def pointer(self, kind, control, x, y, held=0):
-        px, py = self.point(control, x, y)
-        press = [{"type": "pointerDown", "button": 0}]
-        if held:
-            press.append({"type": "pause", "duration": held})
-        self.actions({"type": "pointer", "id": kind, "parameters": {"pointerType": kind},
-                      "actions": [{"type": "pointerMove", "x": round(px), "y": round(py)},
-                                  *press, {"type": "pointerUp", "button": 0}]})
-
-    def click(self, control, x=0.5, y=0.5):
-        self.pointer("mouse", control, x, y)
-        time.sleep(0.1)
-
-    def tap(self, control, x=0.5, y=0.5):
-        self.pointer("touch", control, x, y, held=50)
-        time.sleep(0.15)
-
-    def keys(self, *values, modifiers=0):
-        held = [key for bit, key in self.MODIFIERS if modifiers & bit]
-        steps = [{"type": "keyDown", "value": key} for key in held]
-        for value in values:
-            steps += [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
-        steps += [{"type": "keyUp", "value": key} for key in reversed(held)]
-        self.actions({"type": "key", "id": "keyboard", "actions": steps})
-
-    def key(self, name, modifiers=0):
-        self.keys(self.KEYS.get(name, name), modifiers=modifiers)
-        time.sleep(0.05)
-
-    def select_all(self):
-        self.keys("a", modifiers=2)
-
-    def type(self, text):
-        """At a pupil's pace, one key at a time."""
-        for character in text:
-            self.keys(character)
-            time.sleep(0.08)
-
-    def keyboard_text(self, text):
-        """BiDi has no on-screen keyboard's text input: the keys are pressed instead."""
-        self.type(text)
-
-    # --- what a screen reader finds ---------------------------------------------------------
-    def accessibility_tree(self):
-        return json.loads(self.browser.call(self.chrome, self.TREE))
-
-
-def names(control):
+def name(control):
     return LAYOUT[control]["name"]
 
 
-def unnamed_qt_elements(tree):
-    """Qt's own canvas or text input, nameless, that a screen reader meets beside the page's
-    elements; the focused one, which names its control, is left to the focus check."""
-    return [n for n in tree if n["role"] in ("textbox", "Canvas") and not n["name"]
-            and not n["properties"].get("focused")]
+def colour(value):
+    """A description's 0x00BBGGRR as the browser's rgb()."""
+    return f"rgb({value & 0xFF}, {(value >> 8) & 0xFF}, {(value >> 16) & 0xFF})"
+
+
+# Every element with text, its text's colour and the colour behind it, and the contrast ratio
+# between them (WCAG's (L1 + 0.05) / (L2 + 0.05)).
+CONTRASTS = """
+const parse = (c) => { const m = c.match(/[\\d.]+/g).map(Number); return m; };
+const luminance = ([r, g, b]) => {
+  const f = (v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+  return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+};
+const behind = (e) => {
+  for (; e; e = e.parentElement) {
+    const c = parse(getComputedStyle(e).backgroundColor);
+    if (c.length < 4 || c[3] > 0) return c.slice(0, 3);
+  }
+  return parse(getComputedStyle(document.documentElement).backgroundColor || 'rgb(255,255,255)');
+};
+const found = [];
+const form = document.getElementById('MainForm');
+for (const e of form.querySelectorAll('.label, input, textarea, button, [role=option]')) {
+  const fore = parse(getComputedStyle(e).color).slice(0, 3);
+  const back = behind(e);
+  const [a, b] = [luminance(fore), luminance(back)].sort((x, y) => y - x);
+  found.push({id: e.id || e.parentElement.id + ':' + e.textContent, ratio: (a + 0.05) / (b + 0.05),
+              fore: fore.join(','), back: back.join(',')});
+}
+return found;
+"""
 
 
 class WebTest(unittest.TestCase):
     width, height, phone = 800, 600, False
 
     def setUp(self):
-        self.server = Server(SITE)
-        self.page = PAGE(self.server.url, self.width, self.height, self.phone)
+        self.server = SERVER(SITE)
+        self.addCleanup(self.server.close)
+        self.page = self.open_page()
 
-    def tearDown(self):
-        self.page.close()
-        self.server.stop()
+    def open_page(self, **options):
+        page = PAGE(self.server.url, options.pop("width", self.width),
+                    options.pop("height", self.height), options.pop("phone", self.phone),
+                    **options)
+        self.addCleanup(page.close)
+        return page
 
-    def choose(self, list_control, steps):
+    def choose(self, control, steps):
         """Clicks the list's first item, then steps down to the wanted one with the keys."""
-        self.page.click(list_control, 0.4, 0.1)
+        self.page.click(element(control), 0.4, 0.1)
         for _ in range(steps):
             self.page.key("Down")
 
-    def enter_exponent(self, box, text):
-        self.page.click(box)
+    def enter_exponent(self, control, text):
+        self.page.click(element(control))
         self.page.select_all()
         self.page.type(text)
 
-    def wait_for_value(self, name, value):
-        wait_for(f"{name} to read {value!r}", lambda: self.page.value(name) == value, 5)
+    def wait_for_value(self, control, value):
+        wait_for(f"{control} to read {value!r}",
+                 lambda: self.page.value(element(control)) == value, 5)
 
     def assert_result(self, base, exponent):
-        self.wait_for_value(names("Text2(3)"), exponent)
-        self.assertEqual(self.page.value(names("Text2(2)")), base)
+        self.wait_for_value("Text2(3)", exponent)
+        self.assertEqual(self.page.value(element("Text2(2)")), base)
+
+    def count_clicks(self):
+        """From now on the page counts the clicks that reach the form's logic."""
+        # The module's export may replace itself at its first call (emscripten's lazy exports):
+        # the count stands in front of whatever it is set to.
+        self.page.js("window.clicks = 0; let click = Module._power_product_click;"
+                     "Object.defineProperty(Module, '_power_product_click', {configurable: true,"
+                     " get: () => (i) => { ++window.clicks; click(i); },"
+                     " set: (f) => { click = f; }});")
+
+    def listen_to_announcements(self):
+        """From now on the page keeps each text its live region holds, in turn, as speech has
+        it: without the no-break space every other one ends in (page.js says why)."""
+        self.page.js("window.heard = []; const region = document.getElementById('announcement');"
+                     "new MutationObserver(() => heard.push(region.textContent.replace(/\u00a0$/,"
+                     " '')))"
+                     ".observe(region, {childList: true, characterData: true, subtree: true});")
+
+    def targets(self):
+        """Each place a finger can aim at: the bases, the boxes, the buttons."""
+        return self.page.js(
+            "return [...document.querySelectorAll('#MainForm [role=option], #MainForm .control:"
+            "not(.list), #report-button')].filter((e) => e.getClientRects().length)"
+            ".map((e) => { const r = e.getBoundingClientRect();"
+            " return [e.id || e.textContent, r.width, r.height]; })")
+
+    def assert_fits_the_width(self, width):
+        self.assertLessEqual(self.page.js("return document.documentElement.scrollWidth"), width)
+        form = self.page.rect("MainForm")
+        self.assertGreaterEqual(form["left"], -0.5)
+        self.assertLessEqual(form["left"] + form["width"], width + 0.5)
+
+    def assert_targets_at_least(self, size):
+        small = [t for t in self.targets() if t[1] < size - 0.01 or t[2] < size - 0.01]
+        self.assertEqual(small, [], f"targets smaller than {size}x{size}")
+
+    def assert_every_control_where_designed(self, scale):
+        form = self.page.rect("MainForm")
+        self.assertAlmostEqual(form["width"], FORM["width"] * scale, delta=0.5)
+        self.assertAlmostEqual(form["height"], FORM["height"] * scale, delta=0.5)
+        for control, place in CONTROLS.items():
+            if not place["shown"]:
+                continue
+            with self.subTest(control=control):
+                box = self.page.rect(element(control))
+                for side in ("left", "top"):
+                    self.assertAlmostEqual(box[side] - form[side], place[side] * scale, delta=0.5)
+                for side in ("width", "height"):
+                    self.assertAlmostEqual(box[side], place[side] * scale, delta=0.5)
+
+
+class TheWindow(WebTest):
+    def test_the_page_is_bulgarian_with_the_caption_and_the_icon(self):
+        page = self.page
+        self.assertEqual(page.js("return document.documentElement.lang"), "bg")
+        self.assertTrue(page.title().endswith(" " + CAPTION_END), page.title())
+        self.assertEqual(page.js("return document.querySelector('link[rel=icon]').href"),
+                         self.server.url + "favicon.ico")
+        words = re.findall(r"[A-Za-z]{2,}", page.js("return document.body.innerText"))
+        self.assertEqual(words, [], "English in the page")
+        # A browser compiles a module as it arrives only as application/wasm.
+        types = page.js_async(
+            "const done = arguments[arguments.length - 1];"
+            "Promise.all(['power-product.wasm', 'manifest.webmanifest', 'sw.js',"
+            " 'design-face.woff2', './'].map((file) => fetch(file, {cache: 'no-store'})"
+            ".then((r) => r.headers.get('Content-Type')))).then(done);")
+        self.assertEqual(types[0], "application/wasm")
+        self.assertTrue(types[1].startswith("application/manifest+json"), types[1])
+        # Either of JavaScript's types (Debian's nginx gives the older one).
+        self.assertRegex(types[2], r"^(text|application)/javascript\b")
+        self.assertEqual(types[3], "font/woff2")
+        self.assertTrue(types[4].startswith("text/html"), types[4])
+
+    def test_every_control_where_the_window_has_it(self):
+        self.assert_every_control_where_designed(1)
+        # The box the window never shows is not in the page at all.
+        self.assertFalse(self.page.js("return !!document.getElementById('Text1_1')"))
+        self.assertNotIn("Неприятното", self.page.js("return document.body.textContent"))
+
+    def test_the_designs_colours_and_texts(self):
+        page = self.page
+        style = "return getComputedStyle(document.getElementById(arguments[0]))[arguments[1]]"
+        self.assertEqual(page.js(style, "MainForm", "backgroundColor"), colour(FORM["colour"]))
+        for control, place in CONTROLS.items():
+            if not place["shown"] or place["colour"] is None:
+                continue
+            with self.subTest(control=control):
+                self.assertEqual(page.js(style, element(control), "backgroundColor"),
+                                 colour(place["colour"]))
+                # Black captions on the design's fixed colours, on any desktop.
+                self.assertEqual(page.js(style, element(control), "color"), "rgb(0, 0, 0)")
+                if place["kind"] in ("label", "button"):
+                    self.assertEqual(
+                        page.js("return document.getElementById(arguments[0]).textContent",
+                                element(control)), place["name"])
+        self.assertEqual(self.page.chosen("List1_0"), ["2"])
+        self.assertEqual(self.page.js(
+            "return [...document.querySelectorAll('#List1_1 [role=option]')]"
+            ".map((o) => o.textContent)"), BASES)
+        self.assertIn("Основа и степенен показател\n", page.value("Text1_0"))
+        for box, value in (("Text2(0)", "1"), ("Text2(1)", "1"), ("Text2(2)", ""),
+                           ("Text2(3)", "")):
+            self.assertEqual(page.value(element(box)), value, box)
+
+
+class TheDesignFace(WebTest):
+    """On a device that has neither the design face nor its stand-in (a phone), the page fetches
+    the stand-in as a web font, and lays the window's text out in the design's widths: those of
+    Liberation Serif's own glyphs at 12 points (16 pixels)."""
+
+    def design_width(self, text):
+        try:
+            from fontTools.ttLib import TTFont
+        except ImportError:
+            self.skipTest("python3-fonttools is not installed")
+        faces = [os.path.join(folder, name) for folder, _, names in os.walk("/usr/share/fonts")
+                 for name in names if name == "LiberationSerif-Regular.ttf"]
+        if not faces:
+            self.skipTest("Liberation Serif (fonts-liberation2) is not installed")
+        font = TTFont(faces[0])
+        cmap, advances = font.getBestCmap(), font["hmtx"].metrics
+        return sum(advances[cmap[ord(c)]][0] for c in text) * 16 / font["head"].unitsPerEm
+
+    def test_the_design_face_reaches_a_device_without_it(self):
+        heading = self.page.js("return document.getElementById('Label1_0').textContent")
+        expected = self.design_width(heading)
+        fonts = tempfile.TemporaryDirectory(prefix="power-product-fonts-")
+        self.addCleanup(fonts.cleanup)
+        config = os.path.join(fonts.name, "fonts.conf")
+        with open(config, "w", encoding="utf-8") as file:
+            file.write(f"""<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>{fonts.name}</cachedir>
+<include ignore_missing="yes">/etc/fonts/conf.d</include></fontconfig>
+""")
+        bare = self.open_page(fonts=config)
+        wait_for("the web font", lambda: bare.js(
+            "return [...document.fonts].some((f) => f.family.includes('Power Product Serif') &&"
+            " f.status === 'loaded')"), 10)
+        self.assertIn("/design-face.woff2", [path for _, path, _ in self.server.requests()])
+        # Its glyphs' own widths, without the pairs' kerning the design leaves to the face.
+        width = ("const e = document.getElementById('Label1_0'); e.style.fontKerning = 'none';"
+                 "const r = document.createRange(); r.selectNodeContents(e);"
+                 "return r.getBoundingClientRect().width;")
+        # WebKitGTK sets a web font's glyphs at whole pixels, its own hinting's: a little wider,
+        # still inside the label.
+        delta = 0.5 if bare.fractional_glyph_advances else 0.03 * expected
+        drawn = bare.js(width)
+        self.assertAlmostEqual(drawn, expected, delta=delta)
+        self.assertLessEqual(drawn, bare.rect("Label1_0")["width"])
+        # The face the device has would lay it out otherwise: the check tells the faces apart.
+        other = bare.js("const s = document.createElement('span'); s.textContent = arguments[0];"
+                        " s.style.font = '16px \"DejaVu Serif\"'; s.style.fontKerning = 'none';"
+                        " document.body.append(s); return s.getBoundingClientRect().width;",
+                        heading)
+        self.assertGreater(abs(other - expected), 5)
+
+
+class Keyboard(WebTest):
+    def test_the_window_opens_with_the_focus_in_the_assignment(self):
+        self.assertEqual(self.page.focused(), "Text1_0")
+        if self.page.tells_focus:
+            self.assertEqual(self.page.accessible_focus(),
+                             {"role": "textbox", "name": name("Text1(0)")})
+
+    def test_tab_visits_the_controls_in_the_windows_order(self):
+        page = self.page
+        self.assertEqual(page.focused(), element(TAB_ORDER[0]))
+        for control in TAB_ORDER[1:]:
+            page.key("Tab")
+            self.assertEqual(page.focused(), element(control))
+        for control in reversed(TAB_ORDER[:-1]):
+            page.key("Tab", modifiers=8)
+            self.assertEqual(page.focused(), element(control))
+
+    def test_an_exponent_box_the_keyboard_enters_is_selected(self):
+        page = self.page
+        for _ in range(TAB_ORDER.index("Text2(0)")):
+            page.key("Tab")
+        self.assertEqual(page.focused(), "Text2_0")
+        page.type("7")
+        self.assertEqual(page.value("Text2_0"), "7")
+
+    def test_a_box_left_shows_its_value_from_the_start(self):
+        page = self.page
+        scrolled = "return document.getElementById('Text2_0').scrollLeft"
+        self.enter_exponent("Text2(0)", "123456789" * 3)
+        self.assertGreater(page.js(scrolled), 0, "typing did not scroll the box to its end")
+        page.key("Tab")
+        self.assertEqual(page.focused(), "List1_1")
+        self.assertEqual(page.js(scrolled), 0)
+
+    def test_return_and_escape_press_no_button_but_the_focused_one(self):
+        page = self.page
+        self.count_clicks()
+        self.enter_exponent("Text2(0)", "3")
+        for key in ("Return", "Escape"):
+            page.key(key)
+        self.choose("List1(1)", 1)
+        for key in ("Return", "Escape", "space"):
+            page.key(key)
+        time.sleep(0.3)
+        self.assertEqual(page.js("return window.clicks"), 0)
+        self.assertEqual(page.value("Text2_3"), "")
+        page.click("Command1_0")
+        self.assert_result("2", "5")
+        # The focused button, pressed from the keyboard as the browser does: Return, space.
+        page.key("Tab")
+        self.assertEqual(page.focused(), "Command1_1")
+        page.key("Return")
+        self.assert_result("", "")
+        page.key("Tab", modifiers=8)
+        page.key("space")
+        self.assert_result("2", "0")
+        self.assertEqual(page.js("return window.clicks"), 3)
+
+    def test_a_held_return_presses_once_and_leaves_the_report_up(self):
+        page = self.page
+        self.count_clicks()
+        page.click("Command1_0")
+        self.assert_result("2", "2")
+        page.key("Return", held=8)
+        time.sleep(0.3)
+        self.assertEqual(page.js("return window.clicks"), 2)
+        self.enter_exponent("Text2(0)", "40000")
+        page.key("Tab")
+        page.key("Tab")
+        page.key("Tab")
+        page.key("Tab")
+        self.assertEqual(page.focused(), "Command1_0")
+        # The press that brings the report up, held on: its repeats reach the report's button,
+        # which takes only a fresh press.
+        page.key("Return", held=12)
+        time.sleep(0.3)
+        self.assertTrue(page.report_open(), "the held key dismissed the report")
+        self.assertEqual(page.focused(), "report-button")
+        self.assertEqual(page.js("return window.clicks"), 3)
+        page.key("Return")
+        wait_for("the report to go", lambda: not page.report_open(), 5)
+        self.assertEqual(page.focused(), "Command1_0")
 
 
 class PupilSession(WebTest):
-    def test_page_is_bulgarian_with_the_caption_and_icon(self):
-        page = self.page
-        self.assertEqual(page.js("return document.documentElement.lang"), "bg")
-        title = page.title()
-        self.assertTrue(title.endswith(" " + CAPTION_END), title)
-        self.assertEqual(page.js("return document.querySelector('link[rel=icon]').href"),
-                         self.server.url + "favicon.ico")
-        body_text = page.js("return document.body.innerText")
-        for english in ("Loading", "Qt for WebAssembly", "Enable Screen Reader"):
-            self.assertNotIn(english, body_text)
-        self.assertFalse([n for n in page.accessibility_tree() if n["name"] == "Enable Screen Reader"],
-                         "Qt's English screen-reader button is in the page")
-        # The server's types: a browser compiles a module as it arrives only as application/wasm.
-        types = page.js_async(
-            "const done = arguments[0];"
-            "Promise.all(['power-product.wasm', 'manifest.webmanifest', 'sw.js'].map((file) =>"
-            " fetch(file).then((r) => r.headers.get('Content-Type')))).then(done);")
-        self.assertEqual(types[0], "application/wasm")
-        self.assertTrue(types[1].startswith("application/manifest+json"), types[1])
-        self.assertTrue(types[2].startswith("text/javascript"), types[2])
-        self.assertEqual(round(self.page.window["width"]), LAYOUT["MainForm"]["width"])
-        self.assertEqual(round(self.page.window["height"]), LAYOUT["MainForm"]["height"])
-
-    def test_the_window_is_drawn_in_the_design_face(self):
-        # The heading's ink is as wide as the browser itself lays the heading out in the design
-        # face's stand-in, at the window's 12 points (16 pixels), give or take its first and last
-        # glyphs' side bearings. In Qt's own face, even set smaller to fit the label as the
-        # window does, it is 7 pixels wider.
-        place = LAYOUT["Label1(0)"]
-        ink, laid_out = self.page.js(
-            "const [left, top, width, height, windowWidth, text] = arguments;"
-            "const canvas = document.getElementById('qt-shadow-container').shadowRoot"
-            "  .querySelector('canvas.qt-window-content');"
-            "const scale = canvas.width / windowWidth;"
-            "const pixels = canvas.getContext('2d').getImageData(Math.round(left * scale),"
-            "  Math.round(top * scale), Math.round(width * scale), Math.round(height * scale));"
-            "let first = -1, last = -1;"
-            "for (let x = 0; x < pixels.width; ++x) {"
-            "  for (let y = 0; y < pixels.height; ++y) {"
-            "    const i = 4 * (y * pixels.width + x);"
-            "    if (Math.max(pixels.data[i], pixels.data[i + 1], pixels.data[i + 2]) < 128) {"
-            "      if (first < 0) first = x;"
-            "      last = x;"
-            "      break;"
-            "    }"
-            "  }"
-            "}"
-            "const context = document.createElement('canvas').getContext('2d');"
-            "context.font = '16px \"Liberation Serif\"';"
-            "return [(last - first + 1) / scale, context.measureText(text).width];",
-            place["left"], place["top"], place["width"], place["height"],
-            LAYOUT["MainForm"]["width"], names("Label1(0)"))
-        self.assertAlmostEqual(ink, laid_out, delta=3)
-
     def test_the_pupils_session(self):
         page = self.page
-        self.assertEqual(page.chosen(names("List1(0)")), ["2"])
-        self.assertEqual(page.value(names("Text2(0)")), "1")
-        self.assertEqual(page.value(names("Text2(2)")), "")
+        self.assertEqual(page.chosen("List1_0"), ["2"])
         self.choose("List1(0)", 2)
         self.enter_exponent("Text2(0)", "2")
         self.choose("List1(1)", 3)
         self.enter_exponent("Text2(1)", "3")
-        self.assertEqual(page.chosen(names("List1(0)")), ["8"])
-        self.assertEqual(page.chosen(names("List1(1)")), ["16"])
-        self.wait_for_value(names("Text2(1)"), "3")
-        self.assertEqual(page.value(names("Text2(0)")), "2")
-        self.page.click("Command1(0)")
+        self.assertEqual(page.chosen("List1_0"), ["8"])
+        self.assertEqual(page.chosen("List1_1"), ["16"])
+        self.wait_for_value("Text2(1)", "3")
+        self.assertEqual(page.value("Text2_0"), "2")
+        page.click("Command1_0")
         self.assert_result("2", "18")
         # A typed exponent changes nothing until the next click.
         self.enter_exponent("Text2(0)", "5")
+        time.sleep(0.2)
         self.assert_result("2", "18")
 
-        self.page.click("Command1(1)")
-        self.wait_for_value(names("Text2(3)"), "")
-        for box in ("Text2(0)", "Text2(1)", "Text2(2)"):
-            self.assertEqual(page.value(names(box)), "", box)
-        self.assertEqual(page.chosen(names("List1(0)")), ["2"])
-        self.assertEqual(page.chosen(names("List1(1)")), ["2"])
-        # Pressed from the keyboard: back to "Изчисли" and space.
-        self.page.key("Tab", modifiers=8)
-        self.page.key("space")
+        page.click("Command1_1")
+        self.wait_for_value("Text2(3)", "")
+        for box in ("Text2_0", "Text2_1", "Text2_2"):
+            self.assertEqual(page.value(box), "", box)
+        self.assertEqual(page.chosen("List1_0"), ["2"])
+        self.assertEqual(page.chosen("List1_1"), ["2"])
+        # The list shows its chosen base again.
+        self.assertEqual(page.js("return document.getElementById('List1_0').scrollTop"), 0)
+        # From the keyboard: from the second exponent on to "Изчисли", and space.
+        page.click("Text2_1")
+        for _ in range(TAB_ORDER.index("Command1(0)") - TAB_ORDER.index("Text2(1)")):
+            page.key("Tab")
+        self.assertEqual(page.focused(), "Command1_0")
+        page.key("space")
         self.assert_result("2", "0")
 
-    def test_overflow_report_and_the_window_after_it(self):
+    def test_the_exponents_as_the_desktop_reads_them(self):
         page = self.page
-        self.page.click("Command1(0)")
+        for first, second, result in (("-3", "1", "-2"), ("2.5", "0", "2"), ("7xyz", "0", "7"),
+                                      ("abc", "", "0"), ("32767.4", "0", "32767")):
+            with self.subTest(first=first, second=second):
+                self.enter_exponent("Text2(0)", first)
+                self.enter_exponent("Text2(1)", second)
+                if second == "":
+                    page.key("BackSpace")
+                page.click("Command1_0")
+                self.assert_result("2", result)
+
+    def test_the_result_boxes_take_no_typing(self):
+        page = self.page
+        page.click("Command1_0")
         self.assert_result("2", "2")
+        for box in ("Text2(2)", "Text2(3)", "Text1(0)"):
+            page.click(element(box))
+            page.type("9")
+        self.assert_result("2", "2")
+        self.assertNotIn("9", page.value("Text1_0"))
+
+
+class Overflow(WebTest):
+    def test_the_report_and_the_window_after_it(self):
+        page = self.page
+        page.click("Command1_0")
+        self.assert_result("2", "2")
+        wait_for("the equation", lambda: page.js(
+            "return document.getElementById('announcement').textContent"), 5)
+        self.listen_to_announcements()
         self.enter_exponent("Text2(0)", "40000")
-        self.page.click("Command1(0)")
-        dialog = wait_for("the report", lambda: [
-            n for n in page.accessibility_tree() if n["role"] == "alertdialog"], 5)[0]
-        self.assertTrue(dialog["name"].endswith(CAPTION_END), dialog["name"])
-        # Its caption is drawn whole, not cut short by the face the browser draws it in.
-        widths = page.js(
-            "return [...document.getElementById('qt-shadow-container').shadowRoot"
-            ".querySelectorAll('.qt-window.has-title .window-name')]"
-            ".map((e) => [e.scrollWidth, e.clientWidth]);")
-        self.assertEqual(len(widths), 1, widths)
-        self.assertLessEqual(widths[0][0], widths[0][1], "the report's caption is cut short")
-        report_text = page.live_text("alert")
-        self.assertIn("Грешка по време на изпълнение '6'", report_text)
-        self.assertIn("Препълване", report_text)
-        # Qt's own button text, in Bulgarian.
-        self.assertEqual([n["name"] for n in page.accessibility_tree() if n["role"] == "button"
-                          and n["name"] not in ("Изчисли", "Изчисти")], ["Добре"])
+        page.click("Command1_0")
+        wait_for("the report", page.report_open, 5)
+        self.assertEqual(page.focused(), "report-button")
+        self.assertEqual(page.js("return document.getElementById('report-text').textContent"),
+                         OVERFLOW_TEXT)
+        self.assertEqual(page.js("return document.getElementById('report-button').textContent"),
+                         "Добре")
+        self.assertEqual(page.js("return document.getElementById('report-caption').textContent"),
+                         page.title())
         # As on the desktop: no earlier result stands beside the exponents as typed.
-        self.assertEqual(page.value(names("Text2(3)")), "")
-        self.assertEqual(page.value(names("Text2(0)")), "40000")
-        # While the report is up, the window takes nothing, from the page's elements either.
-        page.js("const box = document.querySelector('#screen-reader-view input');"
-                "box.value = '3'; box.dispatchEvent(new Event('input'));"
-                "[...document.querySelectorAll('#screen-reader-view button')]"
-                ".find((b) => b.textContent === 'Изчисти').click()")
+        self.assertEqual(page.value("Text2_3"), "")
+        self.assertEqual(page.value("Text2_2"), "")
+        self.assertEqual(page.value("Text2_0"), "40000")
+        # While it is up, the window takes nothing: no click, no key, no press through the
+        # page's elements (as a screen reader's action would come).
+        page.click("Command1_1")
+        page.click("List1_0-2")
+        page.click("Text2_0")
+        page.key("5")
+        page.js("document.getElementById('Command1_1').click()")
         time.sleep(0.3)
-        self.assertEqual(page.value(names("Text2(0)")), "40000")
-        self.assertEqual(page.value(names("Text2(3)")), "")
-        self.page.key("Return")
-        wait_for("the report to go", lambda: not [
-            n for n in page.accessibility_tree() if n["role"] == "alertdialog"], 5)
+        self.assertTrue(page.report_open())
+        self.assertEqual(page.focused(), "report-button")
+        self.assertEqual(page.value("Text2_0"), "40000")
+        self.assertEqual(page.chosen("List1_0"), ["2"])
+        self.assertEqual(page.js("return window.heard"), [])
+        page.key("Return")
+        wait_for("the report to go", lambda: not page.report_open(), 5)
+        self.assertEqual(page.focused(), "Command1_0")
+        # Every overflow is reported, also the second.
+        page.key("space")
+        wait_for("the report again", page.report_open, 5)
+        page.key("Escape")
+        wait_for("the report to go again", lambda: not page.report_open(), 5)
+        self.assertEqual(page.focused(), "Command1_0")
         self.enter_exponent("Text2(0)", "7")
-        self.page.click("Command1(0)")
+        page.click("Command1_0")
         self.assert_result("2", "8")
+
+
+class Announcements(WebTest):
+    def test_each_equation_and_the_clearing_are_announced(self):
+        page = self.page
+        self.listen_to_announcements()
+        self.choose("List1(0)", 2)
+        self.enter_exponent("Text2(0)", "2")
+        self.choose("List1(1)", 3)
+        self.enter_exponent("Text2(1)", "3")
+        equation = "8 на степен 2, по 16 на степен 3, е равно на 2 на степен 18"
+        page.click("Command1_0")
+        wait_for("the equation", lambda: page.js("return window.heard") == [equation], 5)
+        # The same equation again is heard again: the region is emptied between.
+        page.click("Command1_0")
+        wait_for("the equation again",
+                 lambda: page.js("return window.heard") == [equation, "", equation], 5)
+        page.click("Command1_1")
+        wait_for("the clearing", lambda: page.js("return window.heard")[-2:] == ["", CLEARED], 5)
+        self.assertEqual(page.js("return document.getElementById('announcement')"
+                                 ".getAttribute('aria-live')"), "polite")
 
 
 class Phone(WebTest):
     width, height, phone = 360, 640, True
 
-    def test_window_fits_and_answers_touch(self):
+    def setUp(self):
+        if not PAGE.has_touch:
+            self.skipTest("this browser's driver has no touch")
+        super().setUp()
+
+    def test_every_target_a_finger_can_hit_and_nothing_cut_off(self):
+        self.assert_fits_the_width(self.width)
+        self.assert_targets_at_least(44)
+
+    def test_a_swipe_scrolls_a_list_and_a_tap_chooses_64(self):
         page = self.page
-        rect = page.window
-        self.assertGreaterEqual(rect["left"], 0)
-        self.assertLessEqual(rect["left"] + rect["width"], self.width + 0.5)
-        self.assertLessEqual(page.js("return document.documentElement.scrollWidth"), self.width)
-        # The third item, "8": 45 of the list's 80 pixels down, whatever the rows' height
-        # between 16 and 20 pixels.
-        page.tap("List1(0)", 0.4, 45 / 80)
-        wait_for("8 to be chosen", lambda: page.chosen(names("List1(0)")) == ["8"], 5)
-        page.tap("Text2(0)")
-        # The on-screen keyboard comes up for the element with the keyboard focus: Qt's text
-        # input element, outside the screen reader's view.
-        self.assertTrue(page.js(
-            "const e = document.activeElement; return e.tagName === 'INPUT' &&"
-            " !e.closest('#screen-reader-view');"), "no text input has the focus")
+        before = page.js("return document.getElementById('List1_0').scrollTop")
+        # Up from near the list's foot, as far as a finger reaches: to the list's end.
+        page.swipe("List1_0", 180, y=0.95)
+        after = page.js("return document.getElementById('List1_0').scrollTop")
+        self.assertGreater(after, before + 20, "the swipe did not scroll the list")
+        # 64 is then in sight, whole, for the finger.
+        last, shown = page.rect("List1_0-5"), page.rect("List1_0")
+        self.assertGreaterEqual(last["top"], shown["top"] - 0.5)
+        self.assertLessEqual(last["top"] + last["height"], shown["top"] + shown["height"] + 0.5)
+        self.assertEqual(page.chosen("List1_0"), ["2"])
+        self.assertEqual(page.js("return document.documentElement.scrollTop"), 0,
+                         "the swipe scrolled the page, not the list")
+        page.tap("List1_0-5")
+        wait_for("64 to be chosen", lambda: page.chosen("List1_0") == ["64"], 5)
+        page.tap("Text2_0")
+        self.assertEqual(page.focused(), "Text2_0")
+        self.assertEqual(page.js("return document.activeElement.inputMode"), "decimal")
         page.select_all()
-        page.keyboard_text("4")
-        self.wait_for_value(names("Text2(0)"), "4")
-        page.tap("Command1(0)")
-        self.assert_result("2", "13")
+        page.type("4")
+        self.wait_for_value("Text2(0)", "4")
+        page.tap("Command1_0")
+        self.assert_result("2", "25")
 
-
-class Offline(WebTest):
-    def test_reload_without_the_network(self):
+    def test_the_report_fits_the_phone(self):
         page = self.page
-        wait_for("the service worker to take the page", lambda: page.js(
-            "return !!navigator.serviceWorker.controller"), 20)
-        self.server.stop()
-        page.reload()
-        page.click("Command1(0)")
+        page.tap("Text2_0")
+        page.select_all()
+        page.type("99999")
+        page.tap("Command1_0")
+        wait_for("the report", page.report_open, 5)
+        self.assert_targets_at_least(44)
+        caption = page.js("const e = document.getElementById('report-caption');"
+                          "return [e.scrollWidth, e.clientWidth];")
+        self.assertLessEqual(caption[0], caption[1], "the report's caption is cut short")
+        report = page.rect("report")
+        self.assertGreaterEqual(report["left"], 0)
+        self.assertLessEqual(report["left"] + report["width"], self.width)
+        page.tap("report-button")
+        wait_for("the report to go", lambda: not page.report_open(), 5)
+
+
+class Screens(WebTest):
+    def test_resizing_fits_the_window_again(self):
+        page = self.page
+        for width in (400, 1024, 320):
+            with self.subTest(width=width):
+                page.screen(width, 600)
+                time.sleep(0.3)
+                # A browser's window may not narrow that far (MiniBrowser's toolbar): the page
+                # fits the width it has.
+                width = page.js("return document.documentElement.clientWidth")
+                self.assert_fits_the_width(width)
+                self.assert_every_control_where_designed(min(1, width / FORM["width"]))
+
+    def test_zoom_after_load(self):
+        page = self.page
+        if not page.has_zoom:
+            self.skipTest("this browser's driver cannot zoom")
+        for zoom in (2, 3):
+            with self.subTest(zoom=zoom):
+                if hasattr(page, "zoom"):
+                    page.zoom(zoom)
+                else:
+                    page.screen(self.width, self.height, scale=zoom)
+                time.sleep(0.3)
+                width = page.js("return document.documentElement.clientWidth")
+                self.assertLess(width, self.width / zoom + 1)
+                self.assert_fits_the_width(width)
+                self.assert_every_control_where_designed(min(1, width / FORM["width"]))
+                # What does not fit below is reached by scrolling down.
+                bottom = page.rect("Text1_0")
+                page.js("document.getElementById('Text1_0').scrollIntoView()")
+                self.assertGreaterEqual(page.js("return document.documentElement.scrollHeight"),
+                                        bottom["top"] + bottom["height"] - 0.5)
+
+    def test_rotating_a_phone(self):
+        if not PAGE.has_touch:
+            self.skipTest("this browser's driver has no touch")
+        page = self.page
+        for width, height in ((844, 390), (390, 844), (844, 390)):
+            with self.subTest(width=width, height=height):
+                page.screen(width, height, phone=True)
+                time.sleep(0.3)
+                self.assert_fits_the_width(width)
+                self.assert_targets_at_least(MINIMUM_TARGET)
+        page.tap("Command1_0")
         self.assert_result("2", "2")
 
 
-class ScreenReader(WebTest):
-    def test_every_control_by_its_name(self):
+class Colours(WebTest):
+    def setUp(self):
+        if not PAGE.has_media_emulation:
+            self.skipTest("this browser's driver cannot set the system's colours")
+        super().setUp()
+
+    def contrasts(self):
+        return self.page.js(CONTRASTS)
+
+    def assert_readable(self):
+        poor = [c for c in self.contrasts() if c["ratio"] < 4.5]
+        self.assertEqual(poor, [], "text under 4.5:1")
+
+    def system_colour(self, name):
+        return self.page.js("const e = document.createElement('div');"
+                            "e.style.background = arguments[0]; document.body.append(e);"
+                            "const c = getComputedStyle(e).backgroundColor; e.remove(); return c;",
+                            name)
+
+    def test_forced_colours(self):
         page = self.page
-        tree = page.accessibility_tree()
+        page.media(forced_colors="active")
+        time.sleep(0.2)
+        self.assertTrue(page.js("return matchMedia('(forced-colors: active)').matches"))
+        self.assert_readable()
+        self.assertEqual(page.js("return getComputedStyle(document.getElementById('List1_0-0'))"
+                                 ".backgroundColor"), self.system_colour("Highlight"))
+        self.assertEqual(page.js("return getComputedStyle(document.getElementById('MainForm'))"
+                                 ".backgroundColor"), self.system_colour("Canvas"))
+
+    def test_forced_colours_keep_the_pupils_own_selection_colours(self):
+        # A palette whose selection stands out little from its boxes is still the pupil's own:
+        # under forced colours the page does not make it readable its own way.
+        page = self.page
+        if not hasattr(page, "set_prefs"):
+            self.skipTest("this browser's palette cannot be set here")
+        palette = dict(page.MEDIA[("forced_colors", "active")], **{"ui.highlight": "#202020",
+                                                                  "ui.highlighttext": "#ffffff"})
+        page.set_prefs(**palette)
+        self.assertTrue(page.js("return matchMedia('(forced-colors: active)').matches"))
+        self.assertEqual(page.js("return getComputedStyle(document.getElementById('List1_0-0'))"
+                                 ".backgroundColor"), self.system_colour("Highlight"))
+        self.assertEqual(self.system_colour("Highlight"), "rgb(32, 32, 32)")
+
+    def test_a_dark_desktop(self):
+        page = self.page
+        light = page.js("return getComputedStyle(document.getElementById('Text2_0'))"
+                        ".backgroundColor")
+        page.media(prefers_color_scheme="dark")
+        time.sleep(0.2)
+        self.assert_readable()
+        dark = page.js("return getComputedStyle(document.getElementById('Text2_0'))"
+                       ".backgroundColor")
+        self.assertNotEqual(dark, light)
+        self.assertEqual(dark, self.system_colour("Field"))
+        # The window's own surface keeps the design's colour, as on a dark desktop.
+        self.assertEqual(page.js("return getComputedStyle(document.getElementById('MainForm'))"
+                                 ".backgroundColor"), colour(FORM["colour"]))
+
+    def test_more_contrast(self):
+        page = self.page
+        page.media(prefers_contrast="more")
+        time.sleep(0.2)
+        self.assert_readable()
+        self.assertEqual(page.js("return getComputedStyle(document.getElementById('Text2_0'))"
+                                 ".borderTopColor"), self.system_colour("CanvasText"))
+
+
+class Offline(WebTest):
+    @staticmethod
+    def wait_until_kept(page):
+        wait_for("the service worker to take the page",
+                 lambda: page.js("return !!navigator.serviceWorker.controller"), 20)
+        wait_for("the page's files kept", lambda: page.js_async(
+            "const done = arguments[arguments.length - 1];"
+            "caches.keys().then((names) => Promise.all(names.map((n) => caches.open(n)"
+            ".then((c) => c.keys())))).then((all) => done(all.flat().length))") >= 3, 20)
+
+    def test_reload_and_a_link_with_a_query_without_the_network(self):
+        page = self.page
+        self.wait_until_kept(page)
+        names = page.js_async("caches.keys().then(arguments[arguments.length - 1])")
+        self.assertEqual(len(names), 1)
+        # The cache is named after the build's content, as the worker's script says.
+        self.assertRegex(names[0], r"^power-product-[0-9a-f]{16}$")
+        self.server.stop()
+        page.reload()
+        page.click("Command1_0")
+        self.assert_result("2", "2")
+        page.open(self.server.url + "?from=a-link")
+        page.click("Command1_0")
+        self.assert_result("2", "2")
+
+    def test_a_first_visit_downloads_nothing_twice(self):
+        page = self.page
+        if hasattr(page, "first_visit"):
+            server = SERVER(SITE)
+            self.addCleanup(server.close)
+            requests = page.first_visit(server)
+        else:
+            self.wait_until_kept(page)
+            # Long enough for a worker that fetched again to have asked.
+            time.sleep(1)
+            requests = self.server.requests()
+        paths = [path for _, path, _ in requests]
+        twice = sorted({path for path in paths if paths.count(path) > 1})
+        self.assertEqual(twice, [], f"asked twice: {requests}")
+        self.assertEqual([r for r in requests if r[2] not in ("200", "304")], [])
+        for needed in ("/", "/power-product.js", "/power-product.wasm", "/sw.js"):
+            self.assertIn(needed, paths)
+        # Nor anything the page did not need: the web font, where the face is installed.
+        self.assertNotIn("/design-face.woff2", paths)
+
+
+class ScreenReader(WebTest):
+    def setUp(self):
+        if not PAGE.has_accessibility_tree:
+            self.skipTest("this browser's driver gives no accessibility tree")
+        super().setUp()
+
+    def named(self, tree, role, name):
+        matches = [n for n in tree if n["role"] == role and n["name"] == name]
+        self.assertEqual(len(matches), 1, f"{len(matches)} {role} named {name!r}")
+        return matches[0]
+
+    def test_every_control_by_its_name_role_and_value(self):
+        tree = self.page.accessibility_tree()
         roles = {"list": "listbox", "text": "textbox", "button": "button"}
-        for control, place in LAYOUT.items():
+        by_id = {n["id"]: n for n in tree}
+        for control, place in CONTROLS.items():
             role = roles.get(place["kind"])
-            if not role or control == "Text1(1)":
+            if not role or not place["shown"]:
                 continue
             with self.subTest(control=control):
-                page.control(role, place["name"])
-        self.assertFalse([n for n in tree if n["name"] == names("Text1(1)")],
+                node = self.named(tree, role, place["name"])
+                if role == "listbox":
+                    options = [by_id[i] for i in node["children"]]
+                    self.assertEqual([o["name"] for o in options], BASES)
+                    self.assertEqual([o["name"] for o in options if o["properties"].get(
+                        "selected")], ["2"])
+                elif role == "textbox":
+                    self.assertEqual(node["value"] or "", self.page.value(element(control)))
+                    self.assertEqual(bool(node["properties"].get("readonly")),
+                                     control in ("Text2(2)", "Text2(3)", "Text1(0)"))
+        self.assertFalse([n for n in tree if n["name"] == name("Text1(1)")],
                          "the box never shown is in the page")
-        self.assertEqual(unnamed_qt_elements(tree), [])
-        self.assertEqual(page.control("textbox", names("Text2(3)"))["properties"].get("readonly"),
-                         True)
-        self.assertIn("Основа и степенен показател",
-                      page.value(names("Text1(0)")))
+        unnamed = [n for n in tree if n["role"] in ("textbox", "listbox", "button", "option")
+                   and not n["name"]]
+        self.assertEqual(unnamed, [])
+        self.assertFalse([n for n in tree if n["role"] in ("Canvas", "canvas")])
 
-    def test_the_equation_is_heard(self):
+    def test_every_node_lies_where_its_control_is_drawn(self):
+        self.assert_boxes_over_controls()
+
+    def assert_boxes_over_controls(self):
         page = self.page
-        self.choose("List1(0)", 2)
-        self.enter_exponent("Text2(0)", "2")
-        self.choose("List1(1)", 3)
-        self.enter_exponent("Text2(1)", "3")
-        page.click("Command1(0)")
-        wait_for("the equation", lambda: "2 на степен 18" in page.live_text("status"), 5)
-        page.click("Command1(1)")
-        wait_for("the clearing", lambda: "2 на степен 18" not in page.live_text("status"), 5)
+        checked = 0
+        for node in page.accessibility_tree():
+            element_id = page.element_id(node)
+            if not element_id or not re.match(r"^(Label1|List1|Text1|Text2|Command1)_", element_id):
+                continue
+            box = page.box(node)
+            drawn = page.rect(element_id)
+            with self.subTest(element=element_id, role=node["role"]):
+                self.assertIsNotNone(box)
+                for side in ("left", "top", "width", "height"):
+                    self.assertAlmostEqual(box[side], drawn[side], delta=1.01)
+            checked += 1
+        # The fifteen controls and twelve bases, each found.
+        self.assertGreaterEqual(checked, 15 + 12)
 
-    def test_the_focus_is_on_the_named_control_the_pupil_is_on(self):
+    def test_the_equation_is_in_the_tree(self):
+        page = self.page
+        page.click("Command1_0")
+        self.assert_result("2", "2")
+        equation = "2 на степен 1, по 2 на степен 1, е равно на 2 на степен 2"
+        wait_for("the equation in the tree", lambda: any(
+            equation in (n["name"] or "") for n in page.accessibility_tree()), 5)
+
+    def test_the_focus_a_screen_reader_is_told(self):
         page = self.page
         if not page.tells_focus:
             self.skipTest("this browser's page never has the focus here")
 
         def overflow():
             self.enter_exponent("Text2(0)", "40000")
-            page.click("Command1(0)")
+            page.click("Command1_0")
 
-        base = {"role": "option"}
         steps = (
-            ("the page opened", lambda: None, dict(base, name="2", list=names("List1(0)"))),
-            ("a click into an exponent box", lambda: page.click("Text2(0)"),
-             {"role": "textbox", "name": names("Text2(0)")}),
-            ("Tab to the second list", lambda: page.key("Tab"),
-             dict(base, name="2", list=names("List1(1)"))),
-            ("Down in the list", lambda: page.key("Down"),
-             dict(base, name="4", list=names("List1(1)"))),
-            ("a click into the other exponent box", lambda: page.click("Text2(1)"),
-             {"role": "textbox", "name": names("Text2(1)")}),
+            ("the page opened", lambda: None, {"role": "textbox", "name": name("Text1(0)")}),
+            ("Tab to the first list", lambda: page.key("Tab"), {"role": "option", "name": "2"}),
+            ("Down in the list", lambda: page.key("Down"), {"role": "option", "name": "4"}),
+            ("a click into an exponent box", lambda: page.click("Text2_1"),
+             {"role": "textbox", "name": name("Text2(1)")}),
             ("the overflow report", overflow, {"role": "button", "name": "Добре"}),
             ("Return on the report", lambda: page.key("Return"),
              {"role": "button", "name": "Изчисли"}),
@@ -713,54 +813,45 @@ class ScreenReader(WebTest):
             with self.subTest(moment=moment):
                 act()
                 try:
-                    wait_for(moment, lambda: page.focused_node() == expected, 5)
+                    wait_for(moment, lambda: page.accessible_focus() == expected, 5)
                 except AssertionError:
-                    self.assertEqual(page.focused_node(), expected)
-                # The control the focus names is the page's own one, with no twin.
-                if "list" in expected:
-                    page.control("listbox", expected["list"])
-                else:
-                    page.control(expected["role"], expected["name"])
-                self.assertEqual(unnamed_qt_elements(page.accessibility_tree()), [])
-        self.assertEqual(page.accessibility_warnings(), [])
+                    self.assertEqual(page.accessible_focus(), expected)
 
-    def test_a_pressed_element_presses_the_button(self):
-        page = self.page
-        # A screen reader's own click lands on the page's element, not on the drawing.
-        page.js("document.querySelector('#screen-reader-view button').click()")
-        self.assert_result("2", "2")
+
+class ScreenReaderOnAPhone(ScreenReader):
+    width, height, phone = 360, 640, True
+
+    def setUp(self):
+        if not PAGE.has_touch:
+            self.skipTest("this browser's driver has no touch")
+        super().setUp()
 
 
 def main():
-    global SITE, PAGE
+    global SITE, PAGE, SERVER
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     SITE = sys.argv.pop(1)
-    browser = "chromium"
-    if sys.argv[1:2] == ["--browser"] and len(sys.argv) > 2:
-        browser = sys.argv[2]
-        del sys.argv[1:3]
-    if browser == "chromium":
-        PAGE = ChromiumPage
-        if webdriver is None:
-            print("SKIP: python3-selenium is not installed")
-            sys.exit(77)
-        tools = (CHROMIUM, CHROMEDRIVER)
-    elif browser == "firefox":
-        PAGE = FirefoxPage
-        if bidi.websocket is None:
-            print("SKIP: python3-websocket is not installed")
-            sys.exit(77)
-        tools = (FIREFOX,)
-    else:
-        sys.exit(f"--browser {browser}: chromium or firefox")
-    for tool in tools:
-        if not os.access(tool, os.X_OK):
-            print(f"SKIP: {tool} is not installed")
-            sys.exit(77)
+    chosen = {"--browser": "chromium", "--server": "serve.py"}
+    for option in chosen:
+        if option in sys.argv[1:-1]:
+            at = sys.argv.index(option)
+            chosen[option] = sys.argv[at + 1]
+            del sys.argv[at:at + 2]
+    browser, server = chosen["--browser"], chosen["--server"]
+    if browser not in browsers.PAGES:
+        sys.exit(f"--browser {browser}: one of {', '.join(browsers.PAGES)}")
+    if server not in servers.SERVERS:
+        sys.exit(f"--server {server}: one of {', '.join(servers.SERVERS)}")
+    PAGE, SERVER = browsers.PAGES[browser], servers.SERVERS[server]
+    lacking = browsers.missing(browser) or servers.missing(server)
+    if lacking:
+        print(f"SKIP: {lacking} is not installed")
+        sys.exit(77)
     if not os.path.isfile(os.path.join(SITE, "index.html")):
         sys.exit(f"{SITE}: no index.html; build the site first (scripts/build-web.sh)")
     unittest.main()
+
 
 if __name__ == "__main__":
     main()

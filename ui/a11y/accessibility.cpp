@@ -17,9 +17,6 @@
 #include "accessible_window.h"
 #include "qt_faults.h"
 #include "request_hold.h"
-#ifdef Q_OS_WASM
-#include "page_view.h"
-#endif
 
 namespace ui {
 
@@ -237,9 +234,6 @@ void InstallAccessibility() {
   if (installed) return;
   installed = true;
   QAccessible::installFactory(&ProgramInterface);
-#ifdef Q_OS_WASM
-  MirrorAccessibilityInPage();
-#endif
   previous_handler = QAccessible::installUpdateHandler(&CorrectEvent);
   CorrectBusRequests();
   QuietBridgeWarnings();
@@ -248,9 +242,6 @@ void InstallAccessibility() {
 void JoinAccessibilityBusWhenAvailable() { JoinWhenAScreenReaderAppears(); }
 
 void Announce(const QString& text) {
-#ifdef Q_OS_WASM
-  AnnounceInPage(text);
-#endif
   QWidget* focus = QApplication::focusWidget();
   if (!focus) return;
 #if POWER_PRODUCT_QT_LACKS_ANNOUNCEMENT

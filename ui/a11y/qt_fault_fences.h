@@ -124,20 +124,6 @@
 //   takes nothing); shown by atspi_test.py,
 //   Report.test_the_reports_button_gives_no_key_name_for_a_mnemonic, and orca_test.py,
 //   where-am-I on the message box;
-// - in a web browser, Qt's accessibility starts only once a hidden English "Enable Screen
-//   Reader" button is pressed, and then the text boxes have no names or values and the lists no
-//   chosen item (page_view lays the accessible tree out in the page as hidden HTML, with a
-//   live region for what the program announces); shown by web_test.py,
-//   ScreenReader.test_every_control_by_its_name, test_the_equation_is_heard and
-//   test_a_pressed_element_presses_the_button. Newer Qt has accessibility of its own there,
-//   not tried here: the page view then needs measuring against it before it can go;
-// - in a web browser, the keyboard focus stays on a window's canvas, which Qt hides with
-//   aria-hidden, or on Qt's unnamed text input, which it leaves unhidden, so a screen reader
-//   lands on a nameless element or meets the input beside the page's text boxes, and Chromium warns
-//   of the hidden focus (page_view.js hides them but while focused and names the page's element
-//   for the focused control as their active descendant); shown by web_test.py,
-//   ScreenReader.test_the_focus_is_on_the_named_control_the_pupil_is_on and
-//   test_every_control_by_its_name.
 //
 // A screen reader's fault, not Qt's, which the program answers whatever the Qt, so without a
 // version guard:

@@ -24,6 +24,10 @@ inline constexpr char16_t kClearedAnnouncement[] = u"Въведените дан
 // The message box of the overflow that left a click handler; %1 is the run-time error's number.
 inline constexpr char16_t kOverflowMessage[] = u"Грешка по време на изпълнение '%1':\n\nПрепълване";
 
+// Its one button. The desktop's toolkit gives its own button the same word, from its Bulgarian
+// texts; the web page's message box is the page's own.
+inline constexpr char kErrorMessageButton[] = "Добре";
+
 // The line on standard error when no window system could be reached.
 inline constexpr char kNoDisplayLine[] =
     "power-product: няма графичен дисплей (X11 или Wayland), на който да се отвори прозорецът";

@@ -12,11 +12,7 @@ bool UseBulgarianToolkitTexts() {
   auto* translator = new QTranslator(QCoreApplication::instance());
   // Named outright rather than picked by QLocale: the whole program is Bulgarian, and a
   // German or C locale must not make its menus English.
-#ifdef Q_OS_WASM
-  const QString folder = QStringLiteral(":/translations");
-#else
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-#endif
   if (!translator->load(QStringLiteral("qtbase_bg"), folder)) {
     delete translator;
     return false;

@@ -74,15 +74,10 @@ QRect Geometry(const ControlDescription& control) {
 
 // A label's caption is one line in the designed width. Where the face at hand is wider than
 // the one designed for (DejaVu Serif against Times New Roman), the caption is set a pixel
-// smaller at a time until it fits, rather than being cut at both ends. In a browser the face is
-// the built-in metric-compatible stand-in, in which it fits as designed, and measuring is a
-// good part of the window's making there. A desktop measures whatever face it has, as its
-// scaling and hinting may round a caption a pixel wider.
+// smaller at a time until it fits, rather than being cut at both ends. Whatever the face, it is
+// measured, as the desktop's scaling and hinting may round a caption a pixel wider.
 void FitFontToWidth(QLabel* label) {
   QFont font = label->font();
-#ifdef Q_OS_WASM
-  if (HasDesignWidths(font)) return;
-#endif
   const int room = label->contentsRect().width();
   while (font.pixelSize() > 1 &&
          QFontMetricsF(font).horizontalAdvance(label->text()) > static_cast<qreal>(room)) {
@@ -154,11 +149,7 @@ MainForm::MainForm(QWidget* parent)
   setAutoFillBackground(true);
   box_colours_ = WithReadableBoxColours(colours);
 
-#ifndef Q_OS_WASM
-  // In a browser the page's icon is the tab's, and the frameless window shows none; Qt would
-  // still decode the pictures and encode one as a PNG for the window's title bar as it starts.
   setWindowIcon(WindowIcon());
-#endif
 
   BuildFromDescription();
 

@@ -19,13 +19,6 @@ constexpr const char* kFurtherFallbacks[] = {
     "Tinos", "DejaVu Serif", "Noto Serif", "PT Serif", "FreeSerif", "Georgia", "Cambria",
 };
 
-// In a browser, the stand-in built into the program, under the name its cut-down copy carries
-// (scripts/web-design-font.py); empty elsewhere, and until it is registered.
-QString& BuiltInStandIn() {
-  static QString family;
-  return family;
-}
-
 // The first of the design face, its stand-in and the further fallbacks that is installed.
 // Only that one is asked for, and no other. Asked for a missing one, Qt 6.4 sorts the whole of
 // fontconfig's fallbacks for it, and again for the face it falls back to, for each script: more
@@ -49,9 +42,7 @@ QString InstalledFace() {
 QFont DesignFont() {
   const FormDescription& form = MainFormDescription();
   QFont font;
-  // The built-in stand-in is the one face a browser gives the program: the installed faces
-  // need no looking through there, which took a few milliseconds before the first frame.
-  font.setFamily(BuiltInStandIn().isEmpty() ? InstalledFace() : BuiltInStandIn());
+  font.setFamily(InstalledFace());
   font.setStyleHint(QFont::Serif);
   // Sized in the layout's own unit, so text and boxes scale together at any density.
   font.setPixelSize(TwipsToPixels(form.font_points * kTwipsPerPoint));
@@ -59,24 +50,6 @@ QFont DesignFont() {
   return font;
 }
 
-bool HasDesignWidths(const QFont& font) {
-  const FormDescription& form = MainFormDescription();
-  const QString family = font.family();
-  if (!BuiltInStandIn().isEmpty() && family == BuiltInStandIn()) return true;
-  for (const char* face : {form.font_family, form.fallback_font_family}) {
-    if (family.compare(QString::fromUtf8(face), Qt::CaseInsensitive) == 0) {
-      return QFontDatabase::hasFamily(family);
-    }
-  }
-  return false;
-}
-
-void UseDesignFontForApplication() {
-#ifdef Q_OS_WASM
-  const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/design.ttf"));
-  BuiltInStandIn() = QFontDatabase::applicationFontFamilies(id).value(0);
-#endif
-  QApplication::setFont(DesignFont());
-}
+void UseDesignFontForApplication() { QApplication::setFont(DesignFont()); }
 
 }  // namespace ui

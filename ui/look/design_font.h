@@ -9,10 +9,6 @@ namespace ui {
 // for is missing, its metric-compatible stand-in with Cyrillic glyphs answers.
 QFont DesignFont();
 
-// Whether text in this font takes the widths the window was designed for: its face is the
-// design face or its metric-compatible stand-in, installed.
-bool HasDesignWidths(const QFont& font);
-
 // Makes the design font the application's, so the error report and the toolkit's own
 // dialogs use it too. Call once, after the QApplication exists and before any widget does
 // (app/main.cpp says why).
