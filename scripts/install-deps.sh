@@ -46,7 +46,7 @@ ci_packages=(
   "${test_packages[@]}"
   clang libclang-rt-dev libc++-dev libc++abi-dev
   # scripts/lint.sh
-  clang-format shellcheck python3-pyflakes
+  clang-format shellcheck python3-pyflakes eslint
   dpkg-dev lintian
   # The Debian 13 root the tests run in a second time.
   debootstrap
