@@ -29,7 +29,7 @@
 //   The program's name and desktop file name: the window's X class (WM_CLASS) and its Wayland
 //   app id are taken from them when the window is made.
 //   The design font, as the application's: line edits lay their text out in the font they
-//   were made with, and a widget made earlier would load the toolkit's default face as well.
+//   were made with, and a widget made earlier would load the toolkit's default font as well.
 //   Qt's Bulgarian texts: the translator belongs to the application, so it comes after it.
 //   The accessible interfaces and event corrections: Qt keeps the first interface made for a
 //   control, so the program's factory must be in place before any control exists.

@@ -6,7 +6,7 @@
 
 Default: build-web/site/power-product-1.00-web, as scripts/build-web.sh lays it out, served by
 web/serve.py with its precompressed copies. Each load is a first visit in a fresh browser
-profile, with only DejaVu's faces installed, as on a phone that has neither the design face nor
+profile, with only DejaVu's fonts installed, as on a phone that has neither the design font nor
 its stand-in, so that the web font is fetched too. It takes:
 
 - everything the first visit transfers, compressed, headers included, as the server counted it,
@@ -36,7 +36,7 @@ from selenium.webdriver.chrome.service import Service
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LIMITS = {"transfer": 150_000, "frame": 500, "result": 1500, "slowed": 500}
 # The Qt for WebAssembly page, measured before it was replaced: 3.45 MB on a first visit, its
-# first frame after 17.9 s on "Fast 3G"; and its yardstick page's unthrottled first frame with
+# first frame after 17.9 s on "Fast 3G"; and its bare-window page's unthrottled first frame with
 # the CPU slowed four times, 1150 ms.
 QT_PAGE = {"transfer": 3_444_306, "frame": 17_900, "slowed": 1_218.9}
 
@@ -182,7 +182,7 @@ def main():
         first, _, third = statistics.quantiles(results[name], n=4)
         return f"quartiles {first:.0f} to {third:.0f}"
 
-    print(f"medians of {arguments.runs} first visits, headless Chromium, a phone without the face")
+    print(f"medians of {arguments.runs} first visits, headless Chromium, a phone without the font")
     print(f"transfer, compressed, bytes:      {median['transfer']:.0f}"
           f"   limit {LIMITS['transfer']}   Qt page {QT_PAGE['transfer']}")
     print(f"first frame, Fast 3G, ms:         {median['frame']:.0f}   {spread('frame')}"

@@ -43,7 +43,7 @@ rm -rf "$staged"
 mkdir -p "$staged/include" "$staged/lib/cmake"
 cp -r /usr/include/fast_float "$staged/include/"
 cp -r /usr/lib/cmake/FastFloat "$staged/lib/cmake/"
-# The design face's stand-in, cut down to a web font, and its licence, from its package's
+# The design font's stand-in, cut down to a web font, and its licence, from its package's
 # copyright file.
 whole_font="$(find /usr/share/fonts -name LiberationSerif-Regular.ttf -print -quit)"
 [[ -n $whole_font ]] || {

@@ -9,20 +9,20 @@
 #                                 [--security-mirror URL] [-- COMMAND...]
 #     --source DIR   the tree to copy in (default: this repository); of a git checkout its
 #                    tracked and untracked files are taken, not what git ignores
-#     --mirror URL   the Debian archive to make the root from and update it from (default:
+#     --mirror URL   the Debian archive to make the chroot from and update it from (default:
 #                    the one this machine's apt installs Debian from)
 #     --security-mirror URL
 #                    the security archive (default: the one this machine's apt uses)
-#     --deps GROUP   scripts/install-deps.sh GROUP, as root in the root (default: test;
+#     --deps GROUP   scripts/install-deps.sh GROUP, as root in the chroot (default: test;
 #                    "none" skips it)
-#     --as-root      run COMMAND as root in the root (e.g. scripts/build-windows.sh, which
+#     --as-root      run COMMAND as root in the chroot (e.g. scripts/build-windows.sh, which
 #                    installs packages)
 #     COMMAND        run from the copied tree (default: bash scripts/build-and-test.sh)
 #                    A dist/ folder the command leaves is copied back into the source folder.
 #
-# The root is made once with debootstrap and kept in
+# The chroot is made once with debootstrap and kept in
 # ${POWER_PRODUCT_CACHE:-~/.cache/power-product}/debian13-root; later runs reuse it and only
-# bring it up to date. Each source folder gets a user of its own in the root (named after the
+# bring it up to date. Each source folder gets a user of its own in the chroot (named after the
 # folder's whole path: its name and a hash of the path, with a uid no account of this machine
 # has), whose home keeps the copy and its build trees between runs, so a second run rebuilds
 # only what changed, and two checkouts of the same name never share one. Everything is
@@ -32,7 +32,7 @@
 #
 # Environment:
 #   apt's Acquire::http::Proxy and Acquire::https::Proxy, if this machine sets them, are used
-#   for making the root and given to apt inside it.
+#   for making the chroot and given to apt inside it.
 #   JOBS              parallel build jobs inside (default: every core this process may use)
 #   CI                passed in, so the tests behave as in CI
 set -euo pipefail
@@ -97,7 +97,7 @@ fi
 
 # The archives this machine's apt installs Debian from, found by their Release files' label,
 # whichever way the sources are written: a machine that cannot reach deb.debian.org, or that
-# goes through a mirror or a caching proxy's address, makes the root from the same place.
+# goes through a mirror or a caching proxy's address, makes the chroot from the same place.
 host_archive() {
   # shellcheck disable=SC2016 # apt's own fields, not the shell's
   apt-get indextargets --format '$(TARGET_OF) $(LABEL) $(REPO_URI)' 2>/dev/null |
@@ -109,7 +109,7 @@ security_mirror="${security_mirror:-$(host_archive Debian-Security)}"
 for archive in "Debian:$mirror:--mirror" "Debian-Security:$security_mirror:--security-mirror"; do
   [[ "$archive" != *::* ]] && continue
   echo "$0: this machine's apt installs from no archive labelled ${archive%%:*} (apt-get" >&2
-  echo "  indextargets lists none), so the root's archive is not known: name it with" >&2
+  echo "  indextargets lists none), so the chroot's archive is not known: name it with" >&2
   echo "  ${archive##*:} URL, e.g. ${archive##*:} http://deb.debian.org/debian$([[ ${archive%%:*} == Debian ]] || echo -security)" >&2
   exit 1
 done
@@ -119,7 +119,7 @@ cache="${POWER_PRODUCT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/power-product}"
 root="$cache/debian13-root"
 jobs="${JOBS:-$(nproc)}"
 started=$SECONDS
-say() { echo "=== Debian 13 root: $* ($((SECONDS - started)) s) ==="; }
+say() { echo "=== Debian 13 chroot: $* ($((SECONDS - started)) s) ==="; }
 
 missing=()
 command -v debootstrap >/dev/null || missing+=(debootstrap)
@@ -145,7 +145,7 @@ cleanup() {
   # Every step of the cleanup is tried, whatever fails before it.
   set +e
   [[ -z "$step_pid" ]] || kill "$step_pid" 2>/dev/null
-  # What the command left running in the root (a bus, a server) would keep the mounts busy:
+  # What the command left running in the chroot (a bus, a server) would keep the mounts busy:
   # whatever carries this run's mark in its environment, and what its user still runs there.
   for pid in /proc/[0-9]*; do
     pid="${pid#/proc/}"
@@ -184,7 +184,7 @@ in_root() { chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:
   HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
 
 mkdir -p "$cache"
-# One run at a time makes the root or installs into it; building and testing need no lock.
+# One run at a time makes the chroot or installs into it; building and testing need no lock.
 exec 8>"$cache/debian13-root.lock"
 flock 8
 
@@ -194,7 +194,7 @@ if [[ ! -f "$root/.complete" ]]; then
   interruptible env ${http_proxy_:+http_proxy="$http_proxy_"} \
     ${https_proxy_:+https_proxy="$https_proxy_"} debootstrap --variant=minbase trixie "$root.new" "$mirror"
   rm -f "$root.new/etc/apt/sources.list"
-  # Packages installed in the root start no services.
+  # Packages installed in the chroot start no services.
   printf '#!/bin/sh\nexit 101\n' >"$root.new/usr/sbin/policy-rc.d"
   chmod 755 "$root.new/usr/sbin/policy-rc.d"
   touch "$root.new/.complete"
@@ -223,7 +223,7 @@ if [[ "$deps" != none ]]; then
 fi
 flock -u 8
 
-# A user for this source folder, with a uid no account of this machine or of the root has:
+# A user for this source folder, with a uid no account of this machine or of the chroot has:
 # its Orca, bus and files meet no one else's. Named after the folder's name, for whoever
 # looks, and a hash of its whole path, so that /a/src and /b/src get two (32 characters at
 # most, as useradd allows).

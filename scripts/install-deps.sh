@@ -7,7 +7,7 @@
 #                                  Orca, ..., and the bg_BG.UTF-8 and de_DE.UTF-8 locales)
 #   scripts/install-deps.sh ci     the tests plus clang and libc++ for the clang, libc++ and
 #                                  fuzzer builds, dpkg-dev for the .deb and lintian to check it,
-#                                  debootstrap for the Debian 13 root, and the lint tools
+#                                  debootstrap for the Debian 13 chroot, and the lint tools
 #   scripts/install-deps.sh windows   Wine and the tools the Windows build's tests use
 #   scripts/install-deps.sh web    the browser build (Debian 13's emscripten) and its tests in
 #                                  Chromium, Firefox and WebKitGTK, Apache, nginx and Orca
@@ -48,9 +48,9 @@ ci_packages=(
   # scripts/lint.sh
   clang-format shellcheck python3-pyflakes eslint
   dpkg-dev lintian
-  # The Debian 13 root the tests run in a second time.
+  # The Debian 13 chroot the tests run in a second time.
   debootstrap
-  # The web page, which the root builds, heard with this machine's Orca in its browsers, in
+  # The web page, which the chroot builds, heard with this machine's Orca in its browsers, in
   # Bulgarian as a Bulgarian pupil's are.
   chromium chromium-l10n firefox-esr firefox-esr-l10n-bg
 )
@@ -64,7 +64,7 @@ windows_packages=(
 
 # The browser build: the calculation, the form's logic and the page maker compiled with
 # Debian's emscripten (which brings node, the page maker's runner); the site's icons drawn by
-# the icon tool, built for this machine with its Qt; the design face cut down with fontTools
+# the icon tool, built for this machine with its Qt; the design font cut down with fontTools
 # and written as WOFF2 (python3-brotli); the site compressed with brotli and gzip. Its tests:
 # headless Chromium through Selenium (a normal user's Chromium needs its sandbox helper),
 # Firefox through its own WebDriver BiDi over python3-websocket, WebKitGTK through its

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The design face's stand-in for the web page: Liberation Serif cut down to the characters a
+"""The design font's stand-in for the web page: Liberation Serif cut down to the characters a
 pupil reads in the window or may type into it, under a name of its own, as a web font.
 
     python3 scripts/web-design-font.py LiberationSerif-Regular.ttf OUTPUT.woff2
 
-The whole face is 394 KB, mostly glyphs no window of the program shows; a phone without a face
-of its own fetches it. Its licence (SIL OFL 1.1) reserves the name "Liberation" for the face as
+The whole font is 394 KB, mostly glyphs no window of the program shows; a phone without a font
+of its own fetches it. Its licence (SIL OFL 1.1) reserves the name "Liberation" for the font as
 published, so the cut-down copy is renamed; its copyright and licence entries are kept as they
-are. Outlines, metrics and kerning are unchanged, so the text is laid out as in the whole face;
+are. Outlines, metrics and kerning are unchanged, so the text is laid out as in the whole font;
 the hinting, which browsers apply on few systems, is left out. Written as WOFF2 (with
 python3-brotli) where OUTPUT ends in .woff2.
 """
@@ -24,7 +24,7 @@ POSTSCRIPT_NAME = "PowerProductSerif-Regular"
 # Latin with its supplement and Extended-A, combining accents (a stress mark over a Bulgarian
 # vowel), Greek (a pupil's alpha or pi) and Cyrillic; punctuation, super- and subscripts,
 # currency, letter-like symbols, arrows and mathematical operators. A character outside these
-# is still drawn, in the browser's fallback face.
+# is still drawn, in the browser's fallback font.
 RANGES = (
     (0x0020, 0x007E),
     (0x00A0, 0x017F),
@@ -39,7 +39,7 @@ RANGES = (
     (0x2200, 0x22FF),
 )
 
-# name table entries that carry the family's name: 1 family, 4 full name (the regular face's is
+# name table entries that carry the family's name: 1 family, 4 full name (the regular style's is
 # the family's), 16 typographic family, 21 WWS family. 3, the unique identifier, and 6, the
 # PostScript name, are renamed each in its own form.
 FAMILY_NAMES = (1, 4, 16, 21)

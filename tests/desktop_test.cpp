@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window on the desktops a pupil may have: other styles and palettes, other faces and
+// The window on the desktops a pupil may have: other styles and palettes, other fonts and
 // densities (set by the test's environment), the pupil's habits with lists and pastes, and
 // closing the window while its report is up.
 #include <QAbstractButton>
@@ -129,9 +129,9 @@ QRect ToDevice(const QRect& logical, qreal scale) {
                std::lround(logical.width() * scale), std::lround(logical.height() * scale));
 }
 
-// Whether drawn ink is as wide (or tall) as the face's own outline of the text. Hinting makes
-// a face at one and a half or twice the size not quite that much wider, and which way it goes
-// differs by face, so the outline is taken both at the design size, scaled, and at the drawn
+// Whether drawn ink is as wide (or tall) as the font's own outline of the text. Hinting makes
+// a font at one and a half or twice the size not quite that much wider, and which way it goes
+// differs by font, so the outline is taken both at the design size, scaled, and at the drawn
 // size. A cut or elided text is short by a glyph or more.
 bool MatchesOutline(int ink, const QFont& design, const QString& text, qreal scale,
                     Qt::Orientation along, QString* what) {
@@ -199,7 +199,7 @@ DrawnValue DrawValue(ui::TextBox& box, const QString& value, bool focused, QWidg
   return drawn;
 }
 
-// The ink width of a text drawn freely, in the same face and colours and at the same density
+// The ink width of a text drawn freely, in the same font and colours and at the same density
 // as a box draws it.
 int FreeInkWidth(const QWidget* box, const QString& text, qreal scale) {
   const QFontMetrics metrics(box->font());
@@ -227,7 +227,7 @@ int FreeInkWidth(const QWidget* box, const QString& text, qreal scale) {
   return right - left + 1;
 }
 
-// Drawn whole: exactly as wide as the same text drawn freely in the same face (a pixel either
+// Drawn whole: exactly as wide as the same text drawn freely in the same font (a pixel either
 // way where a fractional density puts the text between pixels), clear of the box's edges.
 bool DrawnWhole(ui::TextBox& box, const QString& value, bool focused, QWidget* elsewhere,
                 QString* what) {
@@ -347,9 +347,9 @@ void DesktopTest::initTestCase() {
   ui::UseDesignFontForApplication();
   QVERIFY2(ui::UseBulgarianToolkitTexts(), "Qt's Bulgarian translation (qtbase_bg.qm) is missing");
 
-  // The environment picks the face; say which one, and make sure it is the one asked for.
+  // The environment picks the font; say which one, and make sure it is the one asked for.
   const QString family = QFontInfo(ui::DesignFont()).family();
-  qInfo("design face: %s, scale %s", qPrintable(family), qgetenv("QT_SCALE_FACTOR").constData());
+  qInfo("design font: %s, scale %s", qPrintable(family), qgetenv("QT_SCALE_FACTOR").constData());
   const QByteArray expected = qgetenv("POWER_PRODUCT_EXPECT_FACE");
   if (!expected.isEmpty()) QCOMPARE(family, QString::fromUtf8(expected));
 
@@ -503,7 +503,7 @@ void DesktopTest::boxesAreReadable() {
 
 void DesktopTest::basesAreDrawnWhole_data() { DesktopsTable(); }
 
-// Each base, chosen or not, drawn in full in its row: as wide and as tall as the face's own
+// Each base, chosen or not, drawn in full in its row: as wide and as tall as the font's own
 // outline of the text, and clear of the list's edge. An elided or clipped base fails one of
 // these.
 void DesktopTest::basesAreDrawnWhole() {
@@ -661,7 +661,7 @@ QList<QString> DesktopTest::FusionLongestNegatives() {
 void DesktopTest::negativeValuesAreDrawnWhole_data() { DesktopsTable(); }
 
 // A pupil reads the exercise off the screen: each negative value Fusion draws whole in a box
-// (-32768 in the result's exponent box, -2000 in an exponent box with the design's face) is
+// (-32768 in the result's exponent box, -2000 in an exponent box with the design's font) is
 // drawn whole with its sign in every style, focused or not. A value longer than the box shows
 // its start once the box has lost focus.
 void DesktopTest::negativeValuesAreDrawnWhole() {
@@ -850,7 +850,7 @@ void DesktopTest::focusFrameFollowsTheKeyboard() {
   QCOMPARE(QApplication::focusWidget(), form.Text1(0).widget());
 }
 
-// The heading, in its designed width, not cut at either end whatever the face.
+// The heading, in its designed width, not cut at either end whatever the font.
 void DesktopTest::headingIsDrawnWhole() {
   Open();
   QLabel* heading = form_->Label1(0);
@@ -859,7 +859,7 @@ void DesktopTest::headingIsDrawnWhole() {
   qreal scale = 1;
   const QImage image = Picture(heading, &scale);
   const Ink ink = InkIn(image, QRect(QPoint(), image.size()));
-  const QString what = QStringLiteral("ink from %1 to %2 of %3, face %4 at %5 px")
+  const QString what = QStringLiteral("ink from %1 to %2 of %3, font %4 at %5 px")
                            .arg(ink.extent.left())
                            .arg(ink.extent.right())
                            .arg(image.width())

@@ -851,9 +851,9 @@ void MainFormTest::fontHasCyrillicGlyphs() {
   // Times New Roman where it is installed, else its metric-compatible stand-in.
   const QString family = QFontInfo(font).family();
   const QStringList installed = QFontDatabase::families();
-  for (const char* face : {"Times New Roman", "Liberation Serif"}) {
-    if (installed.contains(QLatin1String(face))) {
-      QCOMPARE(family, QLatin1String(face));
+  for (const char* font : {"Times New Roman", "Liberation Serif"}) {
+    if (installed.contains(QLatin1String(font))) {
+      QCOMPARE(family, QLatin1String(font));
       break;
     }
   }

@@ -138,7 +138,7 @@
 
   // --- a held key ------------------------------------------------------------------------------
   // A key held down repeats; a button takes only a fresh press of Return, as on the desktop, so
-  // that a held Return neither presses a button again nor dismisses the report it brought up.
+  // that a held Return neither presses a button again nor dismisses the message box it brought up.
   document.addEventListener(
     'keydown',
     (event) => {

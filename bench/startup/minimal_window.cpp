@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The yardstick for the startup benchmark: a plain Qt Widgets window with the same sixteen
+// The bare window for the startup benchmark: a plain Qt Widgets window with the same sixteen
 // widgets at the same places, holding the same texts, and nothing else: no icon, no font,
-// no colours, no logic. The places come from the tests' layout table, so that the yardstick
+// no colours, no logic. The places come from the tests' layout table, so that the bare window
 // follows the window when its layout changes.
 #include <QApplication>
 #include <QHash>

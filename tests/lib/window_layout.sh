@@ -25,7 +25,7 @@ centre_of() {
   echo "$((left + width / 2)) $((top + height / 2))"
 }
 
-# A row is as high as the 12-point face's line, more than 16 pixels.
+# A row is as high as the 12-point font's line, more than 16 pixels.
 first_row_of() {
   local left top width height
   read -r left top width height <<<"$(layout "$1")"

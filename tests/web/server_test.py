@@ -28,7 +28,7 @@ TYPES = {
     "/index.html": "text/html",
     "/power-product.js": "text/javascript",
     "/power-product.wasm": "application/wasm",
-    "/design-face.woff2": "font/woff2",
+    "/design-font.woff2": "font/woff2",
     "/manifest.webmanifest": "application/manifest+json",
     "/sw.js": "text/javascript",
     "/favicon.ico": "image/x-icon",

@@ -202,7 +202,7 @@ class TheWindow(WebTest):
         types = page.js_async(
             "const done = arguments[arguments.length - 1];"
             "Promise.all(['power-product.wasm', 'manifest.webmanifest', 'sw.js',"
-            " 'design-face.woff2', './'].map((file) => fetch(file, {cache: 'no-store'})"
+            " 'design-font.woff2', './'].map((file) => fetch(file, {cache: 'no-store'})"
             ".then((r) => r.headers.get('Content-Type')))).then(done);")
         self.assertEqual(types[0], "application/wasm")
         self.assertTrue(types[1].startswith("application/manifest+json"), types[1])
@@ -244,7 +244,7 @@ class TheWindow(WebTest):
 
 
 class TheDesignFace(WebTest):
-    """On a device that has neither the design face nor its stand-in (a phone), the page fetches
+    """On a device that has neither the design font nor its stand-in (a phone), the page fetches
     the stand-in as a web font, and lays the window's text out in the design's widths: those of
     Liberation Serif's own glyphs at 12 points (16 pixels)."""
 
@@ -253,11 +253,11 @@ class TheDesignFace(WebTest):
             from fontTools.ttLib import TTFont
         except ImportError:
             self.skipTest("python3-fonttools is not installed")
-        faces = [os.path.join(folder, name) for folder, _, names in os.walk("/usr/share/fonts")
+        font_files = [os.path.join(folder, name) for folder, _, names in os.walk("/usr/share/fonts")
                  for name in names if name == "LiberationSerif-Regular.ttf"]
-        if not faces:
+        if not font_files:
             self.skipTest("Liberation Serif (fonts-liberation2) is not installed")
-        font = TTFont(faces[0])
+        font = TTFont(font_files[0])
         cmap, advances = font.getBestCmap(), font["hmtx"].metrics
         return sum(advances[cmap[ord(c)]][0] for c in text) * 16 / font["head"].unitsPerEm
 
@@ -277,8 +277,8 @@ class TheDesignFace(WebTest):
         wait_for("the web font", lambda: bare.js(
             "return [...document.fonts].some((f) => f.family.includes('Power Product Serif') &&"
             " f.status === 'loaded')"), 10)
-        self.assertIn("/design-face.woff2", [path for _, path, _ in self.server.requests()])
-        # Its glyphs' own widths, without the pairs' kerning the design leaves to the face.
+        self.assertIn("/design-font.woff2", [path for _, path, _ in self.server.requests()])
+        # Its glyphs' own widths, without the pairs' kerning the design leaves to the font.
         width = ("const e = document.getElementById('Label1_0'); e.style.fontKerning = 'none';"
                  "const r = document.createRange(); r.selectNodeContents(e);"
                  "return r.getBoundingClientRect().width;")
@@ -288,7 +288,7 @@ class TheDesignFace(WebTest):
         drawn = bare.js(width)
         self.assertAlmostEqual(drawn, expected, delta=delta)
         self.assertLessEqual(drawn, bare.rect("Label1_0")["width"])
-        # The face the device has would lay it out otherwise: the check tells the faces apart.
+        # The font the device has would lay it out otherwise: the check tells the fonts apart.
         other = bare.js("const s = document.createElement('span'); s.textContent = arguments[0];"
                         " s.style.font = '16px \"DejaVu Serif\"'; s.style.fontKerning = 'none';"
                         " document.body.append(s); return s.getBoundingClientRect().width;",
@@ -721,8 +721,8 @@ class Offline(WebTest):
         self.assertEqual([r for r in requests if r[2] not in ("200", "304")], [])
         for needed in ("/", "/power-product.js", "/power-product.wasm", "/sw.js"):
             self.assertIn(needed, paths)
-        # Nor anything the page did not need: the web font, where the face is installed.
-        self.assertNotIn("/design-face.woff2", paths)
+        # Nor anything the page did not need: the web font, where the font is installed.
+        self.assertNotIn("/design-font.woff2", paths)
 
 
 class ScreenReader(WebTest):

@@ -61,8 +61,8 @@ start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 wine_run() { timeout 120 wine "$@"; }
 # The registry where an installer writes (registry_snapshot), also without the empty keys
 # Windows Installer keeps its own records in (every Windows has them), nor the lists of
-# installed faces: without drive Z: Wine lists the system's faces anew, under other paths, as
-# programs start (the package installs no face).
+# installed fonts: without drive Z: Wine lists the system's fonts anew, under other paths, as
+# programs start (the package installs no font).
 registry() {
   registry_snapshot '
     /^\[[^\n]*\\Microsoft\\Windows( NT)?\\CurrentVersion\\Fonts\]/ { next }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows build from its folder under Wine, in Xvfb with a window manager, and uses
-# it as a pupil would: checks the window's client size, its face, and that a maximise request
+# it as a pupil would: checks the window's client size, its font, and that a maximise request
 # leaves it alone, then the pupil's session of the real-window test (tests/lib/pupil_session.sh,
 # here with the report's text read through the clipboard too), then closes the window and
 # expects status 0.
@@ -53,11 +53,11 @@ stop_wine() {
 cleanup_steps+=(stop_wine)
 wineserver -p
 make_wine_prefix || fail "could not make the Wine prefix: $(cat "$WINEPREFIX/wineboot.log")"
-# Windows has Times New Roman, with Cyrillic; Wine's own fonts have no face of that name.
+# Windows has Times New Roman, with Cyrillic; Wine's own fonts have no font of that name.
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /t REG_SZ \
   /d 'Liberation Serif' /f >"$work/reg.log" 2>&1 || fail "reg add: $(cat "$work/reg.log")"
 
-# Qt's font log tells which face answered; Wine passes on QT_* variables only as WINEQT_*, and
+# Qt's font log tells which font answered; Wine passes on QT_* variables only as WINEQT_*, and
 # a GUI program's log reaches stderr only when forced. The first start in a new prefix is slow.
 window_timeout=30 start_program WINEQT_LOGGING_RULES="qt.qpa.fonts=true" WINEQT_FORCE_STDERR_LOGGING=1
 
@@ -74,7 +74,7 @@ size="$(client_size)"
 [[ "$size" == "$designed" ]] || fail "the client area is $size, not $designed"
 title="$(xdotool getwindowname "$window")"
 [[ "$title" == *" $caption" ]] || fail "caption is '$title'"
-# The window's 12 point face, 16 pixels high.
+# The window's 12 point font, 16 pixels high.
 grep -q 'QWindowsFontEngine "Times New Roman" -16' "$program_log" ||
   fail "the window's font is not Times New Roman at 16 px: $(grep FontEngine "$program_log")"
 

@@ -71,10 +71,10 @@ if(TARGET ui_form)
   set_tests_properties(desktop_test PROPERTIES LABELS "ui;desktop")
   set_tests_properties(${wine_suites} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
-  # Under Wine with DejaVu's faces alone, as on a Linux lab's machines with nothing else: the
-  # window's face must be DejaVu Serif, not one the toolkit's serif fallback picks (such as
-  # DejaVu's mathematical face). Fontconfig, which Wine finds the system's faces through, is
-  # given DejaVu's folder only; the prefix is the test's own, as Wine keeps a list of faces.
+  # Under Wine with DejaVu's fonts alone, as on a Linux lab's machines with nothing else: the
+  # window's font must be DejaVu Serif, not one the toolkit's serif fallback picks (such as
+  # DejaVu's mathematical font). Fontconfig, which Wine finds the system's fonts through, is
+  # given DejaVu's folder only; the prefix is the test's own, as Wine keeps a list of fonts.
   find_program(FC_MATCH fc-match)
   set(dejavu_dir "")
   if(FC_MATCH)
@@ -98,7 +98,7 @@ if(TARGET ui_form)
       LABELS "ui;desktop" SKIP_RETURN_CODE 77 TIMEOUT 300
       ENVIRONMENT "FONTCONFIG_FILE=${fonts_conf};POWER_PRODUCT_EXPECT_FACE=DejaVu Serif;WINEPREFIX=${wine_suites_dir}/wine-prefix-dejavu")
   else()
-    add_skipped_test(desktop_test_dejavu "ui;desktop" "fontconfig knows no DejaVu Serif face")
+    add_skipped_test(desktop_test_dejavu "ui;desktop" "fontconfig knows no DejaVu Serif font")
   endif()
 
   # Under Windows' own high-contrast theme, which Qt reads from the system's colours: the rows

@@ -115,7 +115,7 @@ struct FormDescription {
   int client_width, client_height;  // twips
   ColourValue back_colour;
   const char* font_family;
-  const char* fallback_font_family;  // a metric-compatible face with Cyrillic glyphs
+  const char* fallback_font_family;  // a metric-compatible font with Cyrillic glyphs
   int font_points;
   int font_weight;
 };

@@ -72,9 +72,9 @@ QRect Geometry(const ControlDescription& control) {
                TwipsToPixels(control.width), TwipsToPixels(control.height));
 }
 
-// A label's caption is one line in the designed width. Where the face at hand is wider than
+// A label's caption is one line in the designed width. Where the font at hand is wider than
 // the one designed for (DejaVu Serif against Times New Roman), the caption is set a pixel
-// smaller at a time until it fits, rather than being cut at both ends. Whatever the face, it is
+// smaller at a time until it fits, rather than being cut at both ends. Whatever the font, it is
 // measured, as the desktop's scaling and hinting may round a caption a pixel wider.
 void FitFontToWidth(QLabel* label) {
   QFont font = label->font();
@@ -157,7 +157,7 @@ MainForm::MainForm(QWidget* parent)
     connect(command1_[index], &QPushButton::clicked, this,
             [this, index] { logic_.DispatchClick(index); });
   }
-  // What a client of the accessibility bus asks of the controls is refused while the report is
+  // What a client of the accessibility bus asks of the controls is refused while the message box is
   // up, as the pupil's input is.
   HoldRequestsWhile(&IsInputHeld);
 }

@@ -146,7 +146,7 @@ void BaseList::rowsInserted(const QModelIndex& parent, int start, int end) {
   FitScrollBar();
 }
 
-// The list keeps its designed width; where the face or the style leaves too little room for
+// The list keeps its designed width; where the font or the style leaves too little room for
 // the widest base beside the style's scroll bar, the bar gives up the difference.
 void BaseList::FitScrollBar() {
   if (count() == 0) return;

@@ -9,7 +9,7 @@ class NarrowScrollBar;
 
 // The list of bases: once a base is chosen, exactly one stays chosen whatever the pupil does
 // with mouse or keyboard (Ctrl or Shift clicks, Ctrl+Space, Ctrl+A, dragging, right clicks),
-// every base is drawn whole in the narrow list in any style and face, and the chosen one in the
+// every base is drawn whole in the narrow list in any style and font, and the chosen one in the
 // palette's highlight in any style, focused or not. With the focus, the list shows the
 // program's focus frame around its rows: styles mark only the chosen row, some of them in a
 // colour hardly different from the highlight. No one colour stands out from both a light base
